@@ -1,0 +1,45 @@
+#pragma once
+// The board record: size, mine count and the three per-cell arrays.
+
+#include <array>
+#include <cstdint>
+
+namespace varnelle {
+
+inline constexpr int CellCapacity = 3001;  // fixed room of each per-cell array
+inline constexpr int16_t MineBias = 13;    // added to CellValue of a mined cell
+inline constexpr int16_t kMaxBoardSide = 50;
+inline constexpr int16_t kMinBoardSide = 5;
+
+struct Board {
+  int16_t BoardWidth = 8;
+  int16_t BoardHeight = 8;
+  int16_t CellCount = 64;
+  int16_t MineCount = 7;
+  // Neighbour mine count 0..12, plus MineBias on a mined cell (13..25).
+  std::array<int16_t, CellCapacity> CellValue{};
+  // 0 no mark, 1 flag, 2 question mark.
+  std::array<int16_t, CellCapacity> CellMark{};
+  // 0 closed, 1 opened.
+  std::array<int16_t, CellCapacity> CellOpen{};
+};
+
+inline bool IsMined(const Board& b, int16_t cell) { return b.CellValue[cell] > 12; }
+
+// The limits every new game relies on: at least 5 x 5, at most CellCapacity
+// cells, and at least one mine and one safe cell.
+inline bool BoardIsValid(const Board& b) {
+  return b.BoardWidth >= kMinBoardSide && b.BoardHeight >= kMinBoardSide &&
+         b.BoardWidth * b.BoardHeight <= CellCapacity &&
+         b.CellCount == b.BoardWidth * b.BoardHeight && b.MineCount >= 1 &&
+         b.MineCount <= b.CellCount - 1;
+}
+
+inline void SetBoardSize(Board& b, int16_t width, int16_t height, int16_t mines) {
+  b.BoardWidth = width;
+  b.BoardHeight = height;
+  b.CellCount = static_cast<int16_t>(width * height);
+  b.MineCount = mines;
+}
+
+}  // namespace varnelle

@@ -1,0 +1,83 @@
+#pragma once
+// The game context: one explicit object for the board, the game state and
+// counters, the view scale, the records and the edition. Operations are free
+// functions over it.
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "rules/board.h"
+#include "rules/platform.h"
+#include "rules/random.h"
+
+namespace varnelle {
+
+enum class Edition { A, B };
+
+inline constexpr int16_t kNoCell = -1;
+inline constexpr int16_t kTimeCap = 10000;  // ElapsedTime never passes it
+inline constexpr int NameLength = 40;
+
+// Operations of later subsystems that the rules call at fixed points. The
+// program wires them to drawing, sound, settings and records at start-up;
+// tests replace them with a recorder. Every hook defaults to doing nothing.
+struct GameHooks {
+  std::function<void(int16_t cell)> ShowOpenedCell;
+  std::function<void(int16_t cell, int16_t newMark, int16_t overlay)> ShowCellMark;
+  std::function<void(int16_t cell)> ShowClosedCell;  // edition A
+  std::function<void(int16_t face)> DrawFace;
+  std::function<void()> DrawCounters;    // edition A
+  std::function<void()> RepaintStatusPanel;  // edition A
+  std::function<void()> RepaintWindow;   // edition A
+  std::function<void()> PaintNewBoard;   // edition B
+  std::function<void()> RefreshSurface;  // edition B
+  std::function<void()> SheetLoad;
+  std::function<void()> LoadSettings;
+  std::function<void()> FillCornerTable;
+  std::function<void(int16_t cue, bool soundOn)> PlaySoundCue;
+  std::function<void(int16_t time)> CheckBestTime;
+
+  GameHooks();
+};
+
+struct Game {
+  Game(Platform& platform, Edition edition);
+
+  Platform& platform;
+  const Edition edition;
+
+  Board board;
+
+  int16_t GameState = 0;  // 0 playing, 1 lost, 2 won
+  int16_t ElapsedTime = 0;
+  int16_t MinesLeft = 0;
+  int16_t OpenedCount = 0;
+  bool FacePressed = false;
+  int16_t ExplodedCell = kNoCell;  // edition A
+  int16_t MinesHiddenAtLoss = 0;   // edition A: -1 hidden, 0 shown
+  bool FirstLoadDone = false;
+  float ViewScale = 1;
+  int16_t Difficulty = 0;  // 0 none yet, 1..3 presets, 4 custom
+  int PixelFactorX = 1;
+  int PixelFactorY = 1;
+  int16_t LeftMargin = 10;
+  int16_t TopMargin = 44;
+  int16_t DialogResult = 0;
+  std::string ProgramDirectory;
+
+  // Rows of five directions around each corner point, filled at first start.
+  std::array<std::array<int16_t, 5>, 6> CornerTable{};
+
+  // Best times by preset 1..3 (index 0 unused); names NameLength characters.
+  std::array<int16_t, 4> BestTime{0, kTimeCap, kTimeCap, kTimeCap};
+  std::array<std::string, 4> BestName;
+
+  Rng rng;
+  GameHooks hooks;
+
+  bool Checked(MenuItem item) const { return platform.IsChecked(item); }
+};
+
+}  // namespace varnelle

@@ -1,0 +1,187 @@
+#include "rules/lifecycle.h"
+
+#include <cassert>
+
+#include "rules/play.h"
+#include "rules/mines.h"
+#include "rules/texts.h"
+
+namespace varnelle {
+
+GameHooks::GameHooks()
+    : ShowOpenedCell([](int16_t) {}),
+      ShowCellMark([](int16_t, int16_t, int16_t) {}),
+      ShowClosedCell([](int16_t) {}),
+      DrawFace([](int16_t) {}),
+      DrawCounters([] {}),
+      RepaintStatusPanel([] {}),
+      RepaintWindow([] {}),
+      PaintNewBoard([] {}),
+      RefreshSurface([] {}),
+      SheetLoad([] {}),
+      LoadSettings([] {}),
+      FillCornerTable([] {}),
+      PlaySoundCue([](int16_t, bool) {}),
+      CheckBestTime([](int16_t) {}) {}
+
+Game::Game(Platform& p, Edition e) : platform(p), edition(e) {
+  BestName[1] = "Pelbo";
+  BestName[2] = "Moriv";
+  BestName[3] = "Zotto";
+  for (auto& name : BestName) name.resize(NameLength, ' ');
+}
+
+std::string NumberText(int value) {
+  return value >= 0 ? " " + std::to_string(value) : std::to_string(value);
+}
+
+int PictureWidth(const Game& game) {
+  return static_cast<int>(game.ViewScale * (10 * game.board.BoardWidth + 30));
+}
+
+int PictureHeight(const Game& game) {
+  return static_cast<int>(game.ViewScale * (11 * game.board.BoardHeight + 55));
+}
+
+void SizeWindowWidth(Game& game) {
+  const Board& b = game.board;
+  const double width = game.ViewScale * ((b.BoardWidth + 2) / 2.0 * 20 + game.LeftMargin + 2);
+  game.platform.SetOuterWidth(static_cast<int>(width) * game.PixelFactorX);
+}
+
+void SizeWindowHeight(Game& game) {
+  const Board& b = game.board;
+  const int client =
+      static_cast<int>(game.ViewScale * (b.BoardHeight * 11 + game.TopMargin + 11)) *
+      game.PixelFactorY;
+  const Extent outer = game.platform.OuterSize();
+  const Extent inner = game.platform.ClientSize();
+  game.platform.SetOuterHeight(client + outer.height - inner.height);
+}
+
+namespace {
+
+void ApplyFirstStartDefaults(Game& game) {
+  Platform& p = game.platform;
+  game.ViewScale = 1;
+  game.hooks.FillCornerTable();
+  p.SetChecked(MenuItem::Menu_Game_Begin, true);
+  p.SetChecked(MenuItem::Menu_Times_Mono, true);
+  p.SetChecked(MenuItem::Menu_Game_BombVisi, false);
+  p.SetChecked(MenuItem::Menu_Game_Sound, false);
+  p.SetChecked(MenuItem::Menu_Game_CTRLLOCK, false);
+  p.SetChecked(game.edition == Edition::A ? MenuItem::Menu_Game_AutoRef
+                                           : MenuItem::Menu_Game_AllOpen,
+               false);
+  game.hooks.LoadSettings();
+}
+
+void ResetCounters(Game& game) {
+  game.DialogResult = 0;
+  game.MinesLeft = game.board.MineCount;
+  game.OpenedCount = 0;
+  game.GameState = 0;
+  game.ElapsedTime = 0;
+  game.FacePressed = false;
+  game.ExplodedCell = kNoCell;
+}
+
+void ClearBoard(Board& b) {
+  for (int16_t i = 0; i < b.CellCount; ++i) {
+    b.CellValue[i] = 0;
+    b.CellMark[i] = 0;
+    b.CellOpen[i] = 0;
+  }
+}
+
+void StartTimer(Platform& p) {
+  p.SetTimerInterval(1000);
+  p.SetTimerEnabled(true);
+}
+
+}  // namespace
+
+void NewGame(Game& game) {
+  Platform& p = game.platform;
+  p.SetCaption(std::string(text::kTitle));
+  game.PixelFactorX = p.PixelFactorX();
+  game.PixelFactorY = p.PixelFactorY();
+  StartTimer(p);
+  game.ProgramDirectory = p.ProgramDirectory();
+  const bool firstStart = !game.FirstLoadDone;
+  if (firstStart) ApplyFirstStartDefaults(game);
+  const std::string commandLine = p.CommandLine();
+  if (commandLine == text::kSwitchSheet) game.hooks.SheetLoad();
+  game.LeftMargin = 10;
+  game.TopMargin = 44;
+  ResetCounters(game);
+  assert(BoardIsValid(game.board));
+  ClearBoard(game.board);
+  // Edition A draws on the window itself; edition B's board surface takes
+  // the picture's size, which the drawing side reads from the game.
+  for (int pass = 0; pass < (firstStart ? 2 : 1); ++pass) {
+    SizeWindowWidth(game);
+    SizeWindowHeight(game);
+  }
+  game.FirstLoadDone = true;
+  if (game.edition == Edition::B) game.hooks.PaintNewBoard();
+  PlaceMines(game);
+  if (commandLine == text::kSwitchPomu) {
+    p.MessageBox(std::string(text::kPomuLine1) + text::kLineBreak +
+                 std::string(game.edition == Edition::A ? text::kPomuLine2A : text::kPomuLine2B));
+  }
+  if (commandLine == text::kSwitchDump) p.MessageBox(BoardDump(game.board));
+  if (game.edition == Edition::A) {
+    p.ShowWindow();
+    game.hooks.RepaintWindow();
+  }
+}
+
+void ResetBoard(Game& game) {
+  Board& b = game.board;
+  for (int16_t column = 0; column < b.BoardWidth; ++column) {
+    for (int16_t row = 0; row < b.BoardHeight; ++row) {
+      game.hooks.ShowClosedCell(static_cast<int16_t>(column + row * b.BoardWidth));
+    }
+  }
+  StartTimer(game.platform);
+  ResetCounters(game);
+  game.platform.SetCaption(std::string(text::kTimePrefix) + NumberText(0) +
+                           std::string(text::kMinesPrefix) + NumberText(game.MinesLeft));
+  ClearBoard(b);
+  SizeWindowWidth(game);
+  SizeWindowHeight(game);
+  PlaceMines(game);
+  game.hooks.DrawCounters();
+  game.hooks.DrawFace(kFaceSmile);
+  game.platform.ShowWindow();
+}
+
+void TimerTick(Game& game) {
+  Platform& p = game.platform;
+  if (game.GameState != 0) {
+    p.SetTimerEnabled(false);
+    return;
+  }
+  if (p.IsMinimised()) return;
+  if (game.OpenedCount != 0) {
+    game.ElapsedTime = game.ElapsedTime < kTimeCap ? static_cast<int16_t>(game.ElapsedTime + 1)
+                                                   : kTimeCap;
+  }
+  p.SetCaption(TimeCaption(game));
+  if (game.edition == Edition::A) game.hooks.DrawCounters();
+}
+
+std::string BoardDump(const Board& b) {
+  std::string out;
+  for (int16_t i = 0; i < b.CellCount; ++i) {
+    std::string digits = NumberText(b.CellValue[i]).substr(1);
+    if (digits.size() == 1) digits = "0" + digits;
+    out += digits;
+    out += ',';
+    if ((i + 1) % b.BoardWidth == 0) out += text::kLineBreak;
+  }
+  return out;
+}
+
+}  // namespace varnelle

@@ -1,0 +1,126 @@
+#pragma once
+// Everything the game needs from the window system, as one small interface.
+// The Qt shell implements it for the real programs; tests implement it with a
+// recording fake. Sizes and positions are in window units unless a name says
+// pixels; the pixel factors convert (1 on a pixel-based window system).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace varnelle {
+
+// Menu items that carry a check mark or are driven by the game. Names are
+// the items' own.
+enum class MenuItem : int {
+  Menu_Game_New,
+  Menu_Game_Begin,
+  Menu_Game_Imme,
+  Menu_Game_Expert,
+  Menu_Game_Change,
+  Menu_Game_High,
+  Menu_Game_BombVisi,
+  Menu_Game_AllOpen,
+  Menu_Game_Sound,
+  Menu_Game_AutoRef,
+  Menu_Game_CTRLLOCK,
+  Menu_Game_Exit,
+  Menu_Times_Mono,
+  Menu_Times_Di,
+  Menu_Times_Tri,
+  Menu_Help_AutoPilot,
+  Menu_Help_ManRef,
+  Menu_Help_About,
+  kCount
+};
+
+struct TimeOfDay {
+  int hour = 0;
+  int minute = 0;
+  int second = 0;
+};
+
+struct Extent {
+  int width = 0;
+  int height = 0;
+};
+
+struct Position {
+  int x = 0;
+  int y = 0;
+};
+
+// An image in the core's pixel format: 0x00RRGGBB, rows top to bottom.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+
+// What the board-size dialog starts from and what "Ok" gives back.
+struct BoardSizeChoice {
+  int16_t mines = 0;
+  int16_t width = 0;
+  int16_t height = 0;
+};
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Main window.
+  virtual void SetCaption(const std::string& text) = 0;
+  virtual std::string Caption() const = 0;
+  virtual Extent OuterSize() const = 0;
+  virtual Extent ClientSize() const = 0;
+  virtual void SetOuterWidth(int width) = 0;
+  virtual void SetOuterHeight(int height) = 0;
+  virtual Position WindowPosition() const = 0;
+  virtual void SetWindowPosition(int x, int y) = 0;
+  virtual bool IsMinimised() const = 0;
+  virtual void ShowWindow() = 0;
+
+  // Screen.
+  virtual Extent ScreenSize() const = 0;  // window units
+  virtual int PixelFactorX() const = 0;  // window units per pixel
+  virtual int PixelFactorY() const = 0;
+
+  // The one-second timer Timer1.
+  virtual void SetTimerInterval(int milliseconds) = 0;
+  virtual void SetTimerEnabled(bool enabled) = 0;
+
+  // Menu check marks: the only store of the options.
+  virtual bool IsChecked(MenuItem item) const = 0;
+  virtual void SetChecked(MenuItem item, bool checked) = 0;
+
+  // A message box with one OK button and no title of its own; character 13
+  // breaks a line. Returns when the player closed it.
+  virtual void MessageBox(const std::string& text) = 0;
+
+  // Process and environment.
+  virtual std::string CommandLine() const = 0;  // the arguments as one string
+  virtual std::string ProgramDirectory() const = 0;
+  virtual TimeOfDay Now() const = 0;
+  virtual bool FileExists(const std::string& path) const = 0;
+
+  // Board picture: shows the rectangle (x, y, w, h) of a w x h surface of
+  // 0x00RRGGBB pixels on screen at once, before returning.
+  virtual void PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x,
+                             int y, int w, int h) = 0;
+  // Reads a picture file; false when it cannot be read as a picture.
+  virtual bool ReadImage(const std::string& path, PixelImage& image) = 0;
+
+  // Starts playing a wave file asynchronously; silence when it cannot.
+  virtual void PlayWave(const std::string& file) = 0;
+
+  // The about box, modal, owned by the main window.
+  virtual void ShowAbout(const std::string& title, const std::string& text, bool withIcon) = 0;
+
+  // The board-size dialog, modal. Returns true after "Ok" with the choice
+  // written back; false after "Cancel" or the close box.
+  virtual bool RunBoardSizeDialog(BoardSizeChoice& choice, int16_t minWidth) = 0;
+  // The name window, modal. Returns true when OK or Enter stored the text.
+  virtual bool RunNameDialog(std::string& name) = 0;
+};
+
+}  // namespace varnelle

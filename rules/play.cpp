@@ -1,0 +1,148 @@
+#include "rules/play.h"
+
+#include <array>
+
+#include "rules/geometry.h"
+#include "rules/lifecycle.h"
+#include "rules/texts.h"
+
+namespace varnelle {
+
+namespace {
+
+bool Sound(const Game& game) { return game.Checked(MenuItem::Menu_Game_Sound); }
+
+void RefreshIfB(Game& game) {
+  if (game.edition == Edition::B) game.hooks.RefreshSurface();
+}
+
+void RevealAfterLoss(Game& game, int16_t p) {
+  Board& b = game.board;
+  for (int16_t i = 0; i < b.CellCount; ++i) {
+    if (i == p) continue;
+    const bool mined = IsMined(b, i);
+    const int16_t mark = b.CellMark[i];
+    if (mined && (mark == 0 || mark == 2)) {
+      game.hooks.ShowCellMark(i, 0, kOverlayMine);
+    } else if (mark == 1 && !mined) {
+      game.hooks.ShowCellMark(i, 0, kOverlayWrongFlag);
+    }
+  }
+}
+
+void Win(Game& game) {
+  Board& b = game.board;
+  game.hooks.PlaySoundCue(kCueWin, Sound(game));
+  game.hooks.DrawFace(kFaceWon);
+  game.platform.SetCaption(std::string(text::kTimePrefix) + NumberText(game.ElapsedTime) +
+                           std::string(text::kWonSuffix));
+  game.GameState = 2;
+  for (int16_t i = 0; i < b.CellCount; ++i) {
+    if (b.CellOpen[i] == 0) game.hooks.ShowCellMark(i, 0, kOverlayFlag);
+  }
+  RefreshIfB(game);
+  game.hooks.CheckBestTime(game.ElapsedTime);
+}
+
+}  // namespace
+
+void OpenCell(Game& game, int16_t p) {
+  Board& b = game.board;
+  game.hooks.DrawFace(kFaceSurprised);
+  const int16_t value = b.CellValue[p];
+  if (value <= 12) {
+    game.hooks.PlaySoundCue(kCueOpen, Sound(game));
+    game.hooks.ShowOpenedCell(p);
+    RefreshIfB(game);
+    b.CellOpen[p] = 1;
+    ++game.OpenedCount;
+    if (value == 0) {
+      OpenRegion(game, p);
+      RefreshIfB(game);
+    }
+  } else {
+    game.hooks.PlaySoundCue(kCueMine, Sound(game));
+    game.hooks.ShowOpenedCell(p);
+    RefreshIfB(game);
+    game.hooks.DrawFace(kFaceLost);
+    if (game.edition == Edition::A) game.ExplodedCell = p;
+    game.GameState = 1;
+    if (!game.Checked(MenuItem::Menu_Game_BombVisi)) {
+      RevealAfterLoss(game, p);
+      RefreshIfB(game);
+    }
+  }
+  if (b.CellValue[p] < 13 && game.OpenedCount == b.CellCount - b.MineCount) Win(game);
+}
+
+void OpenRegion(Game& game, int16_t p) {
+  Board& b = game.board;
+  // Positions 1..CellCount are used, so the queue needs one entry more than
+  // the largest board.
+  std::array<int16_t, CellCapacity + 1> queue;
+  int read = 1;
+  int write = 1;
+  queue[1] = p;
+  for (;;) {
+    const int16_t c = queue[read];
+    for (int16_t d = 0; d < kDirectionCount; ++d) {
+      const int16_t n = NeighbourOf(b, c, d);
+      if (n < 0 || b.CellOpen[n] != 0 || b.CellMark[n] != 0) continue;
+      game.hooks.ShowOpenedCell(n);
+      b.CellOpen[n] = 1;
+      ++game.OpenedCount;
+      if (b.CellValue[n] == 0) queue[++write] = n;
+    }
+    if (write == read) break;
+    ++read;
+  }
+}
+
+void CycleMark(Game& game, int16_t p) {
+  Board& b = game.board;
+  game.hooks.PlaySoundCue(kCueMark, Sound(game));
+  switch (b.CellMark[p]) {
+    case 0:
+      game.hooks.ShowCellMark(p, 1, kOverlayNone);
+      b.CellMark[p] = 1;
+      --game.MinesLeft;
+      break;
+    case 1:
+      game.hooks.ShowCellMark(p, 2, kOverlayNone);
+      b.CellMark[p] = 2;
+      ++game.MinesLeft;
+      break;
+    case 2:
+      game.hooks.ShowCellMark(p, 0, kOverlayNone);
+      b.CellMark[p] = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void Chord(Game& game, int16_t p) {
+  Board& b = game.board;
+  if (b.CellValue[p] == 0) return;
+  std::array<int16_t, kDirectionCount> list;
+  int count = 0;
+  int flags = 0;
+  for (int16_t d = 0; d < kDirectionCount; ++d) {
+    const int16_t n = NeighbourOf(b, p, d);
+    if (n == -1 || b.CellOpen[n] != 0) continue;
+    list[count++] = n;
+    if (b.CellMark[n] == 1) ++flags;
+  }
+  if (flags != b.CellValue[p]) return;
+  for (int i = 0; i < count && game.GameState == 0; ++i) {
+    const int16_t n = list[i];
+    if (b.CellMark[n] != 1 && b.CellOpen[n] == 0) OpenCell(game, n);
+  }
+}
+
+std::string TimeCaption(const Game& game) {
+  return std::string(text::kTimePrefix) + NumberText(game.ElapsedTime) +
+         std::string(text::kMinesPrefix) + NumberText(game.MinesLeft);
+}
+
+}  // namespace varnelle
