@@ -24,3 +24,16 @@ inline constexpr std::string_view kSwitchPomu = "/pomu";
 inline constexpr std::string_view kSheetFile = "T_all2.bmp";
 
 }  // namespace varnelle::text
+
+namespace varnelle::text {
+
+inline constexpr std::string_view kAboutTitleA = "Varnelle32f V0.4c";
+inline constexpr std::string_view kAboutTitleB = "Varnelle32 Ver 0.4c";
+inline constexpr std::string_view kCopyright = "Copyright (C) 2026 The Varnelle developers";
+inline constexpr std::string_view kNotAffiliated = "ゲームとMicrosoftとは関係ありません!";
+// The program files, looked for in the current directory for the about
+// box's icon.
+inline constexpr std::string_view kProgramFileA = "ostrel32f";
+inline constexpr std::string_view kProgramFileB = "ostrel32";
+
+}  // namespace varnelle::text

@@ -1,0 +1,54 @@
+#include "rules/options.h"
+
+#include <string>
+
+#include "rules/lifecycle.h"
+#include "rules/presets.h"
+#include "rules/texts.h"
+
+namespace varnelle {
+
+namespace {
+void CheckBoardChoice(Game& game, MenuItem chosen) {
+  for (MenuItem item : kBoardChoiceItems) game.platform.SetChecked(item, item == chosen);
+}
+}  // namespace
+
+void ChoosePreset(Game& game, int16_t difficulty) {
+  const Preset& preset = kPresets.at(difficulty - 1);
+  if (game.Checked(preset.item)) return;
+  SetBoardSize(game.board, preset.BoardWidth, preset.BoardHeight, preset.MineCount);
+  CheckBoardChoice(game, preset.item);
+  game.Difficulty = preset.Difficulty;
+  NewGame(game);
+}
+
+void ToggleOption(Game& game, MenuItem item) {
+  game.platform.SetChecked(item, !game.Checked(item));
+}
+
+void ChangeBoard(Game& game) {
+  Board& b = game.board;
+  BoardSizeChoice choice{b.MineCount, b.BoardWidth, b.BoardHeight};
+  const int16_t minWidth = game.edition == Edition::A ? 8 : 5;
+  if (game.platform.RunBoardSizeDialog(choice, minWidth)) {
+    SetBoardSize(b, choice.width, choice.height, choice.mines);
+    game.DialogResult = 1;
+  }
+  if (game.DialogResult != 1) return;
+  CheckBoardChoice(game, MenuItem::Menu_Game_Change);
+  game.Difficulty = kCustomDifficulty;
+  NewGame(game);
+}
+
+void ShowAboutBox(Game& game) {
+  const bool a = game.edition == Edition::A;
+  const std::string_view programFile = a ? text::kProgramFileA : text::kProgramFileB;
+  const bool icon = game.platform.FileExists(std::string(programFile));
+  game.platform.ShowAbout(std::string(a ? text::kAboutTitleA : text::kAboutTitleB),
+                          std::string(text::kCopyright) + text::kLineBreak +
+                              std::string(text::kNotAffiliated),
+                          icon);
+}
+
+}  // namespace varnelle

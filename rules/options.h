@@ -1,0 +1,25 @@
+#pragma once
+// The Game menu's own commands: the presets, the check-mark toggles, the
+// board-size dialog and the about box. The menu check marks are the only
+// store of the options; these read and set them on the platform.
+
+#include <cstdint>
+
+#include "rules/game.h"
+
+namespace varnelle {
+
+// Preset choice for Difficulty 1..3: nothing when its item is checked
+// already; otherwise size, check marks, Difficulty, then a new game.
+void ChoosePreset(Game& game, int16_t difficulty);
+
+// A toggle item: checked becomes unchecked and the other way; nothing else.
+void ToggleOption(Game& game, MenuItem item);
+
+// Menu_Game_Change: the board-size dialog, then on "Ok" a custom board.
+void ChangeBoard(Game& game);
+
+// Menu_Help_About.
+void ShowAboutBox(Game& game);
+
+}  // namespace varnelle
