@@ -1,0 +1,276 @@
+#include "shell/game_window.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <random>
+
+#include "autopilot/autopilot.h"
+#include "input/pointer.h"
+#include "render/frame.h"
+#include "rules/lifecycle.h"
+#include "rules/options.h"
+#include "rules/sound_cue.h"
+#include "settings/best_times.h"
+#include "settings/settings.h"
+#include "shell/about_box.h"
+#include "shell/menu_tree.h"
+#include "shell/qt_platform.h"
+#include "shell/sound/sound_player.h"
+
+namespace varnelle {
+
+GameWindow::GameWindow(Edition edition, std::string commandLine)
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      edition_(edition),
+      commandLine_(std::move(commandLine)) {
+  setWindowIcon(ProgramQIcon());
+  auto* central = new QWidget(this);
+  auto* layout = new QVBoxLayout(central);
+  layout->setContentsMargins(1, 1, 1, 1);
+  layout->setSpacing(0);
+  view_ = new BoardView(central);
+  view_->setFixedSize(clientWidth_, clientHeight_);
+  layout->addWidget(view_, 0, Qt::AlignLeft | Qt::AlignTop);
+  setCentralWidget(central);
+
+  menuHolder_ = new QWidget(this);
+  menuLayout_ = new QVBoxLayout(menuHolder_);
+  menuLayout_->setContentsMargins(0, 0, 0, 0);
+  menuLayout_->setSpacing(0);
+  setMenuWidget(menuHolder_);
+
+  sound_ = std::make_unique<SoundPlayer>(QCoreApplication::applicationDirPath().toStdString());
+  platform_ = std::make_unique<QtPlatform>(*this, commandLine_, sound_.get());
+  game_ = std::make_unique<Game>(*platform_, edition_);
+  // Each run starts the generator from fresh entropy; the clock's seconds
+  // are mixed in before every draw.
+  game_->rng = Rng((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
+
+  BuildMenus();
+  InstallRenderHooks(*game_, renderer_);
+  InstallSettingsHooks(*game_);
+  InstallAutopilotHooks(*game_);
+  game_->hooks.PlaySoundCue = [this](int16_t cue, bool on) { PlaySoundCue(*platform_, cue, on); };
+
+  connect(&timer_, &QTimer::timeout, this, [this] { TimerTick(*game_); });
+  view_->onPress = [this](Button b, Modifiers m, QPointF p) {
+    PointerPress(*game_, b, m, p.x(), p.y());
+  };
+  view_->onRelease = [this] { PointerRelease(*game_); };
+}
+
+GameWindow::~GameWindow() = default;
+
+void GameWindow::Start() {
+  NewGame(*game_);
+  if (edition_ == Edition::B) show();
+}
+
+QAction* GameWindow::action(MenuItem item) const {
+  auto it = actions_.find(item);
+  return it == actions_.end() ? nullptr : it->second;
+}
+
+void GameWindow::BuildMenus() {
+  for (const MenuDef& def : MenuTree(edition_)) {
+    auto* menu = new QMenu(QString::fromUtf8(def.caption.data(), def.caption.size()), this);
+    menu->setObjectName(QString::fromUtf8(def.name.data(), def.name.size()));
+    for (const MenuEntry& entry : def.entries) {
+      if (!entry.item) {
+        menu->addSeparator()->setObjectName(QString::fromUtf8(entry.name.data(), entry.name.size()));
+        continue;
+      }
+      QAction* a = menu->addAction(QString::fromUtf8(entry.caption.data(), entry.caption.size()));
+      a->setObjectName(QString::fromUtf8(entry.name.data(), entry.name.size()));
+      a->setCheckable(entry.checkable);
+      if (!entry.shortcut.empty()) {
+        a->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut.data(), entry.shortcut.size())));
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);  // shortcuts work with the menus closed
+      }
+      const MenuItem item = *entry.item;
+      actions_[item] = a;
+      connect(a, &QAction::triggered, this, [this, a, item] {
+        // Qt flips a checkable item before telling us; the command decides
+        // what happens to the mark, so undo Qt's flip first.
+        if (a->isCheckable()) a->setChecked(!a->isChecked());
+        RunMenuCommand(item);
+      });
+    }
+    menus_.push_back(menu);
+  }
+  FlowMenus(clientWidth_ + 2);
+}
+
+// A menu bar narrower than its menus would hide the rest behind a button;
+// instead the menus flow onto further rows, each row its own bar, so every
+// menu stays one click away.
+void GameWindow::FlowMenus(int width) {
+  if (menuWidths_.empty()) {
+    for (QMenu* menu : menus_) {
+      QMenuBar probe;
+      probe.addMenu(menu);
+      menuWidths_.push_back(probe.sizeHint().width());
+      probe.clear();
+    }
+  }
+  std::vector<std::vector<QMenu*>> rows(1);
+  int used = 0;
+  for (size_t i = 0; i < menus_.size(); ++i) {
+    if (used > 0 && used + menuWidths_[i] > width) {
+      rows.emplace_back();
+      used = 0;
+    }
+    rows.back().push_back(menus_[i]);
+    used += menuWidths_[i];
+  }
+  bool same = rows.size() == menuRows_.size();
+  for (size_t r = 0; same && r < rows.size(); ++r) {
+    same = menuRows_[r]->actions().size() == static_cast<qsizetype>(rows[r].size()) &&
+           menuRows_[r]->actions().first() == rows[r].front()->menuAction();
+  }
+  if (same) return;
+  for (QMenuBar* bar : menuRows_) {
+    bar->clear();
+    delete bar;
+  }
+  menuRows_.clear();
+  for (const auto& row : rows) {
+    auto* bar = new QMenuBar(menuHolder_);
+    bar->setNativeMenuBar(false);
+    for (QMenu* menu : row) bar->addMenu(menu);
+    menuLayout_->addWidget(bar);
+    menuRows_.push_back(bar);
+  }
+}
+
+int GameWindow::menuHeight() const {
+  int h = 0;
+  for (const QMenuBar* bar : menuRows_) h += bar->sizeHint().height();
+  return h;
+}
+
+void GameWindow::setOuterWidth(int width) {
+  clientWidth_ = std::max(1, width - 2);
+  view_->setFixedWidth(clientWidth_);
+  FlowMenus(width);
+  ApplyFixedSize();
+}
+
+void GameWindow::setOuterHeight(int height) {
+  clientHeight_ = std::max(1, height - menuHeight() - 2);
+  view_->setFixedHeight(clientHeight_);
+  ApplyFixedSize();
+}
+
+void GameWindow::ApplyFixedSize() {
+  const int w = clientWidth_ + 2;
+  const int h = clientHeight_ + menuHeight() + 2;
+  menuHolder_->setFixedSize(w, menuHeight());
+  setFixedSize(w, h);
+}
+
+void GameWindow::RunMenuCommand(MenuItem item) {
+  Game& g = *game_;
+  switch (item) {
+    case MenuItem::Menu_Game_New:
+      NewGame(g);
+      break;
+    case MenuItem::Menu_Game_Begin:
+      ChoosePreset(g, 1);
+      break;
+    case MenuItem::Menu_Game_Imme:
+      ChoosePreset(g, 2);
+      break;
+    case MenuItem::Menu_Game_Expert:
+      ChoosePreset(g, 3);
+      break;
+    case MenuItem::Menu_Game_Change:
+      ChangeBoard(g);
+      break;
+    case MenuItem::Menu_Game_High:
+      ShowBestTimes(g);
+      break;
+    case MenuItem::Menu_Game_BombVisi:
+    case MenuItem::Menu_Game_AllOpen:
+    case MenuItem::Menu_Game_Sound:
+    case MenuItem::Menu_Game_AutoRef:
+    case MenuItem::Menu_Game_CTRLLOCK:
+      ToggleOption(g, item);
+      break;
+    case MenuItem::Menu_Game_Exit:
+      close();  // the close runs the save
+      break;
+    case MenuItem::Menu_Times_Mono:
+      ChooseScale(g, renderer_, 1);
+      break;
+    case MenuItem::Menu_Times_Di:
+      ChooseScale(g, renderer_, 2);
+      break;
+    case MenuItem::Menu_Times_Tri:
+      ChooseScale(g, renderer_, 3);
+      break;
+    case MenuItem::Menu_Help_AutoPilot:
+      RunAutoPilot(g);
+      break;
+    case MenuItem::Menu_Help_ManRef:
+      ManualRefresh(g, renderer_);
+      break;
+    case MenuItem::Menu_Help_About:
+      ShowAboutBox(g);
+      break;
+    case MenuItem::kCount:
+      break;
+  }
+}
+
+void GameWindow::closeEvent(QCloseEvent* event) {
+  if (!saved_) {
+    saved_ = true;
+    SaveSettings(*game_);
+  }
+  event->accept();
+}
+
+// Edition A keeps no picture of its own: once the window was hidden or
+// minimised, what it showed counts as lost, and showing it again is the
+// window system's repaint request.
+void GameWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::WindowStateChange) {
+    if (isMinimized()) {
+      contentLost_ = true;
+    } else if (contentLost_ && isVisible()) {
+      Exposed();
+    }
+  }
+  QMainWindow::changeEvent(event);
+}
+
+void GameWindow::hideEvent(QHideEvent* event) {
+  contentLost_ = true;
+  QMainWindow::hideEvent(event);
+}
+
+void GameWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (contentLost_ && !isMinimized()) Exposed();
+}
+
+void GameWindow::Exposed() {
+  contentLost_ = false;
+  if (edition_ == Edition::A) WindowExposed(*game_, renderer_);
+}
+
+void GameWindow::mouseReleaseEvent(QMouseEvent* event) {
+  // Presses on the board view are taken there; what reaches the window
+  // itself is a click beside the board surface.
+  if (event->button() == Qt::LeftButton) WindowClick(*game_);
+  QMainWindow::mouseReleaseEvent(event);
+}
+
+}  // namespace varnelle

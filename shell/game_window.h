@@ -1,0 +1,85 @@
+#pragma once
+// The main window: menus built from the menu tree, the board view as the
+// client area, the one-second timer, and the Qt side of the platform
+// interface. It holds no game truth: everything lives in the Game.
+
+#include <QMainWindow>
+#include <QTimer>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "render/renderer.h"
+#include "rules/game.h"
+#include "shell/board_view.h"
+
+class QAction;
+class QMenu;
+class QMenuBar;
+class QVBoxLayout;
+
+namespace varnelle {
+
+class SoundPlayer;
+class QtPlatform;
+
+class GameWindow : public QMainWindow {
+ public:
+  GameWindow(Edition edition, std::string commandLine);
+  ~GameWindow() override;
+
+  // The load handler: starts the first game.
+  void Start();
+
+  Game& game() { return *game_; }
+  Renderer& renderer() { return renderer_; }
+  BoardView* boardView() { return view_; }
+  QAction* action(MenuItem item) const;
+  const std::vector<QMenuBar*>& menuRows() const { return menuRows_; }
+
+  // The client area and the frame around it, in window units.
+  int clientWidth() const { return clientWidth_; }
+  int clientHeight() const { return clientHeight_; }
+  int menuHeight() const;
+  void setOuterWidth(int width);
+  void setOuterHeight(int height);
+
+  // Runs the command of a menu item, as a click on it does.
+  void RunMenuCommand(MenuItem item);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  friend class QtPlatform;
+  void BuildMenus();
+  void FlowMenus(int width);
+  void ApplyFixedSize();
+  void Exposed();
+
+  const Edition edition_;
+  const std::string commandLine_;
+  std::unique_ptr<QtPlatform> platform_;
+  std::unique_ptr<Game> game_;
+  Renderer renderer_;
+  std::unique_ptr<SoundPlayer> sound_;
+  BoardView* view_ = nullptr;
+  QWidget* menuHolder_ = nullptr;
+  QVBoxLayout* menuLayout_ = nullptr;
+  std::vector<QMenu*> menus_;
+  std::vector<int> menuWidths_;
+  std::vector<QMenuBar*> menuRows_;
+  std::map<MenuItem, QAction*> actions_;
+  QTimer timer_;
+  int clientWidth_ = 100;
+  int clientHeight_ = 100;
+  bool contentLost_ = false;
+  bool saved_ = false;
+};
+
+}  // namespace varnelle

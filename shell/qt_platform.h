@@ -1,0 +1,57 @@
+#pragma once
+// The platform interface on Qt, for the main window of one program.
+
+#include <QString>
+#include <string>
+
+#include "rules/platform.h"
+
+namespace varnelle {
+
+class GameWindow;
+class SoundPlayer;
+
+class QtPlatform : public Platform {
+ public:
+  QtPlatform(GameWindow& window, std::string commandLine, SoundPlayer* sound);
+
+  void SetCaption(const std::string& text) override;
+  std::string Caption() const override;
+  Extent OuterSize() const override;
+  Extent ClientSize() const override;
+  void SetOuterWidth(int width) override;
+  void SetOuterHeight(int height) override;
+  Position WindowPosition() const override;
+  void SetWindowPosition(int x, int y) override;
+  bool IsMinimised() const override;
+  void ShowWindow() override;
+  Extent ScreenSize() const override;
+  int PixelFactorX() const override { return 1; }
+  int PixelFactorY() const override { return 1; }
+  void SetTimerInterval(int milliseconds) override;
+  void SetTimerEnabled(bool enabled) override;
+  bool IsChecked(MenuItem item) const override;
+  void SetChecked(MenuItem item, bool checked) override;
+  void MessageBox(const std::string& text) override;
+  std::string CommandLine() const override { return commandLine_; }
+  std::string ProgramDirectory() const override;
+  TimeOfDay Now() const override;
+  bool FileExists(const std::string& path) const override;
+  void PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
+                     int w, int h) override;
+  bool ReadImage(const std::string& path, PixelImage& image) override;
+  void PlayWave(const std::string& file) override;
+  void ShowAbout(const std::string& title, const std::string& text, bool withIcon) override;
+  bool RunBoardSizeDialog(BoardSizeChoice& choice, int16_t minWidth) override;
+  bool RunNameDialog(std::string& name) override;
+
+ private:
+  GameWindow& window_;
+  const std::string commandLine_;
+  SoundPlayer* sound_;
+};
+
+// Character 13 breaks a line in the game's texts; Qt wants a newline.
+QString DisplayText(const std::string& text);
+
+}  // namespace varnelle
