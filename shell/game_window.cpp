@@ -14,7 +14,7 @@
 #include "rules/lifecycle.h"
 #include "rules/options.h"
 #include "rules/sound_cue.h"
-#include "settings/best_times.h"
+#include "settings/records.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
 #include "shell/menu_tree.h"
@@ -23,7 +23,7 @@
 
 namespace varnelle {
 
-GameWindow::GameWindow(Edition edition, std::string commandLine)
+GameWindow::GameWindow(Edition edition, std::string commandLine, std::string programDirectory)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       edition_(edition),
@@ -44,8 +44,11 @@ GameWindow::GameWindow(Edition edition, std::string commandLine)
   menuLayout_->setSpacing(0);
   setMenuWidget(menuHolder_);
 
-  sound_ = std::make_unique<SoundPlayer>(QCoreApplication::applicationDirPath().toStdString());
-  platform_ = std::make_unique<QtPlatform>(*this, commandLine_, sound_.get());
+  if (programDirectory.empty()) {
+    programDirectory = QCoreApplication::applicationDirPath().toStdString();
+  }
+  sound_ = std::make_unique<SoundPlayer>(programDirectory);
+  platform_ = std::make_unique<QtPlatform>(*this, commandLine_, programDirectory, sound_.get());
   game_ = std::make_unique<Game>(*platform_, edition_);
   // Each run starts the generator from fresh entropy; the clock's seconds
   // are mixed in before every draw.

@@ -26,7 +26,9 @@ class QtPlatform;
 
 class GameWindow : public QMainWindow {
  public:
-  GameWindow(Edition edition, std::string commandLine);
+  // programDirectory holds the settings file and the wave files; empty
+  // means the folder of the running program.
+  GameWindow(Edition edition, std::string commandLine, std::string programDirectory = {});
   ~GameWindow() override;
 
   // The load handler: starts the first game.

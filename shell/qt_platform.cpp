@@ -22,8 +22,12 @@ QString DisplayText(const std::string& text) {
   return s;
 }
 
-QtPlatform::QtPlatform(GameWindow& window, std::string commandLine, SoundPlayer* sound)
-    : window_(window), commandLine_(std::move(commandLine)), sound_(sound) {}
+QtPlatform::QtPlatform(GameWindow& window, std::string commandLine, std::string programDirectory,
+                       SoundPlayer* sound)
+    : window_(window),
+      commandLine_(std::move(commandLine)),
+      programDirectory_(std::move(programDirectory)),
+      sound_(sound) {}
 
 void QtPlatform::SetCaption(const std::string& text) {
   window_.setWindowTitle(QString::fromStdString(text));
@@ -86,10 +90,6 @@ void QtPlatform::MessageBox(const std::string& text) {
   box.setText(DisplayText(text));
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
-}
-
-std::string QtPlatform::ProgramDirectory() const {
-  return QCoreApplication::applicationDirPath().toStdString();
 }
 
 TimeOfDay QtPlatform::Now() const {

@@ -13,7 +13,8 @@ class SoundPlayer;
 
 class QtPlatform : public Platform {
  public:
-  QtPlatform(GameWindow& window, std::string commandLine, SoundPlayer* sound);
+  QtPlatform(GameWindow& window, std::string commandLine, std::string programDirectory,
+             SoundPlayer* sound);
 
   void SetCaption(const std::string& text) override;
   std::string Caption() const override;
@@ -34,7 +35,7 @@ class QtPlatform : public Platform {
   void SetChecked(MenuItem item, bool checked) override;
   void MessageBox(const std::string& text) override;
   std::string CommandLine() const override { return commandLine_; }
-  std::string ProgramDirectory() const override;
+  std::string ProgramDirectory() const override { return programDirectory_; }
   TimeOfDay Now() const override;
   bool FileExists(const std::string& path) const override;
   void PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
@@ -48,6 +49,7 @@ class QtPlatform : public Platform {
  private:
   GameWindow& window_;
   const std::string commandLine_;
+  const std::string programDirectory_;
   SoundPlayer* sound_;
 };
 

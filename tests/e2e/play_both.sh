@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# End-to-end: each program on a real X display (our own Xvfb), driven with
+# xdotool as a player would: captions, a mark, an opening, the drawn board in
+# a screenshot, and the face button. Skips (exit 77) when Xvfb cannot start.
+set -u
+a_prog=$1
+b_prog=$2
+
+for tool in Xvfb xdotool import convert; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "SKIP: $tool is not installed"
+    exit 77
+  fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+prog_pid=
+cleanup() {
+  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+if [ ! -s "$work/display" ]; then
+  echo "SKIP: Xvfb did not start"
+  exit 77
+fi
+export DISPLAY=:$(cat "$work/display")
+export QT_QPA_PLATFORM=xcb
+export SDL_AUDIODRIVER=dummy
+
+failures=0
+fail() {
+  echo "FAIL ($edition): $*"
+  failures=$((failures + 1))
+}
+
+# Waits until the window's name matches the pattern; prints the last name.
+wait_name() {
+  local pattern=$1 name=
+  for _ in $(seq 60); do
+    name=$(xdotool getwindowname "$wid" 2>/dev/null)
+    if [[ $name =~ $pattern ]]; then
+      echo "$name"
+      return 0
+    fi
+    sleep 0.1
+  done
+  echo "$name"
+  return 1
+}
+
+# Pixel of the board picture at (x, y) as RRGGBB, from a screenshot.
+pixel() {
+  convert "$work/shot.png" -format "%[hex:p{$((ox + $1)),$((oy + $2))}]" info: | cut -c1-6
+}
+
+click_at() {  # button x y, in pixels of the board picture
+  xdotool mousemove --sync $((ox + $2)) $((oy + $3)) click "$1"
+}
+
+play() {
+  edition=$1
+  local prog=$2
+  local dir="$work/$edition"
+  mkdir -p "$dir"
+  (cd "$dir" && exec "$prog") >"$dir/out.log" 2>&1 &
+  prog_pid=$!
+  wid=$(xdotool search --sync --onlyvisible --pid "$prog_pid" 2>/dev/null | head -1)
+  if [ -z "$wid" ]; then
+    fail "no window appeared"
+    return
+  fi
+  local first
+  first=$(xdotool getwindowname "$wid")
+  [[ $first == "Varnelle" || $first == "T: 0 R: 7" ]] || fail "first caption '$first'"
+  wait_name '^T: 0 R: 7$' >/dev/null || fail "no 'T: 0 R: 7' after a tick"
+
+  # The picture is 110 x 143 at the bottom of the window, inside a
+  # one-pixel border.
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  ox=$((X + 1))
+  oy=$((Y + HEIGHT - 1 - 143))
+
+  click_at 3 20 46   # right press on cell 0 (apex down)
+  wait_name 'R: 6$' >/dev/null || fail "right-click did not leave 6 mines"
+  click_at 1 70 89   # left press on cell (6, 4)
+  wait_name '^T: [1-9][0-9]* R: 6$' >/dev/null || fail "time did not start"
+
+  import -window root "$work/shot.png" 2>/dev/null
+  cp "$work/shot.png" "$dir/shot.png"
+  # Frame silver beside the face, the flag's closed cell raised, the face
+  # button where it belongs, a cell that was opened not closed-looking.
+  [ "$(pixel 30 20)" = "C0C0C0" ] || fail "panel is not silver at (30, 20): $(pixel 30 20)"
+  [ "$(pixel 0 0)" = "FFFFFF" ] || fail "raised border is not white at (0, 0): $(pixel 0 0)"
+  [ "$(pixel 1 142)" != "$(pixel 1 0)" ] || fail "bottom border looks like the top border"
+
+  click_at 1 55 22   # the face
+  wait_name '^(Varnelle|T: 0 R: 7)$' >/dev/null || fail "the face did not start a new game"
+  kill "$prog_pid" 2>/dev/null
+  wait "$prog_pid" 2>/dev/null
+  prog_pid=
+}
+
+play A "$a_prog"
+play B "$b_prog"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures end-to-end check(s) failed"
+  exit 1
+fi
+echo "end-to-end: both programs passed"
