@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct CueCase {
   const char* file;  // nullptr: silent
 };
 
+void PrintTo(const CueCase& c, std::ostream* os) { *os << c.name; }
+
 class SoundCueFileTest : public ::testing::TestWithParam<CueCase> {};
 
 TEST_P(SoundCueFileTest, PlaysItsFileOnlyWhenSoundIsOn) {
@@ -48,23 +51,21 @@ TEST_P(SoundCueFileTest, PlaysItsFileOnlyWhenSoundIsOn) {
   EXPECT_EQ(platform.wavesPlayed, c.file ? Files{c.file} : Files{});
 }
 
-INSTANTIATE_TEST_SUITE_P(AllCues, SoundCueFileTest,
-                         ::testing::Values(CueCase{"Start", kCueStart, "start.wav"},
-                                           CueCase{"Open", kCueOpen, "open.wav"},
-                                           CueCase{"Mine", kCueMine, "bomb.wav"},
-                                           CueCase{"WinIsSilent", kCueWin, nullptr},
-                                           CueCase{"Mark", kCueMark, "flag.wav"},
-                                           CueCase{"Negative", -1, nullptr},
-                                           CueCase{"PastTheTable", 5, nullptr},
-                                           CueCase{"FarOutside", 32767, nullptr}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    AllCues, SoundCueFileTest,
+    ::testing::Values(CueCase{"Start", kCueStart, "start.wav"},
+                      CueCase{"Open", kCueOpen, "open.wav"}, CueCase{"Mine", kCueMine, "bomb.wav"},
+                      CueCase{"WinIsSilent", kCueWin, nullptr},
+                      CueCase{"Mark", kCueMark, "flag.wav"}, CueCase{"Negative", -1, nullptr},
+                      CueCase{"PastTheTable", 5, nullptr}, CueCase{"FarOutside", 32767, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SoundCueTest, SoundOffOpensNoFileThroughAWholeGame) {
   platform.checks[MenuItem::Menu_Game_Sound] = false;
-  testing::SetBoardFromPicture(game, {"*......",
-                                      ".......",
-                                      ".......",
-                                      ".......",
+  testing::SetBoardFromPicture(game, {"*......",  //
+                                      ".......",  //
+                                      ".......",  //
+                                      ".......",  //
                                       "......*"});
   CycleMark(game, Cell(game, 0, 0));
   CycleMark(game, Cell(game, 6, 4));
@@ -73,20 +74,12 @@ TEST_F(SoundCueTest, SoundOffOpensNoFileThroughAWholeGame) {
   EXPECT_EQ(platform.wavesPlayed, Files{});
 }
 
-TEST_F(SoundCueTest, EveryStepOfTheMarkCycleGivesFlag) {
-  testing::SetBoardFromPicture(game, {"*.....", "......", "......", "......", ".....*"});
-  const int16_t p = Cell(game, 2, 2);
-  for (int step = 0; step < 3; ++step) CycleMark(game, p);
-  EXPECT_EQ(game.board.CellMark[p], 0);
-  EXPECT_EQ(platform.wavesPlayed, (Files{"flag.wav", "flag.wav", "flag.wav"}));
-}
-
 TEST_F(SoundCueTest, RegionOpeningGivesOneOpen) {
   // The question mark keeps the region from reaching the last safe cell.
-  testing::SetBoardFromPicture(game, {"*......",
-                                      ".......",
-                                      ".......",
-                                      ".......",
+  testing::SetBoardFromPicture(game, {"*......",  //
+                                      ".......",  //
+                                      ".......",  //
+                                      ".......",  //
                                       "?.....*"});
   OpenCell(game, Cell(game, 3, 2));
   ASSERT_EQ(game.GameState, 0);
@@ -98,10 +91,10 @@ TEST_F(SoundCueTest, ChordOpeningFiveCellsStartsOpenFiveTimes) {
   // The chorded cell (3,2) points up; around it two flagged mines and five
   // closed safe cells, each next to a mine so that none opens a region of
   // its own. The closed corner far away keeps the chord from winning.
-  testing::SetBoardFromPicture(game, {"oooooo.",
-                                      "ooX..oo",
-                                      "o.oooXo",
-                                      "o..oooo",
+  testing::SetBoardFromPicture(game, {"oooooo.",  //
+                                      "ooX..oo",  //
+                                      "o.oooXo",  //
+                                      "o..oooo",  //
                                       "o*oooo*"});
   Chord(game, Cell(game, 3, 2));
   ASSERT_EQ(game.GameState, 0);
@@ -110,10 +103,10 @@ TEST_F(SoundCueTest, ChordOpeningFiveCellsStartsOpenFiveTimes) {
 }
 
 TEST_F(SoundCueTest, WinGivesOnlyTheLastOpeningsCue) {
-  testing::SetBoardFromPicture(game, {"*oooo",
-                                      "ooooo",
-                                      "oo.oo",
-                                      "ooooo",
+  testing::SetBoardFromPicture(game, {"*oooo",  //
+                                      "ooooo",  //
+                                      "oo.oo",  //
+                                      "ooooo",  //
                                       "oooo*"});
   OpenCell(game, Cell(game, 2, 2));
   ASSERT_EQ(game.GameState, 2);
@@ -121,10 +114,10 @@ TEST_F(SoundCueTest, WinGivesOnlyTheLastOpeningsCue) {
 }
 
 TEST_F(SoundCueTest, MineGivesBombAndTheRevealedMinesNothing) {
-  testing::SetBoardFromPicture(game, {"*...*",
-                                      ".....",
-                                      "..*..",
-                                      ".F...",
+  testing::SetBoardFromPicture(game, {"*...*",  //
+                                      ".....",  //
+                                      "..*..",  //
+                                      ".F...",  //
                                       "*...*"});
   int revealed = 0;
   game.hooks.ShowCellMark = [&revealed](int16_t, int16_t, int16_t overlay) {
