@@ -99,7 +99,7 @@ play() {
   cp "$work/shot.png" "$dir/shot.png"
   # Frame silver beside the face, the flag's closed cell raised, the face
   # button where it belongs, a cell that was opened not closed-looking.
-  [ "$(pixel 30 20)" = "C0C0C0" ] || fail "panel is not silver at (30, 20): $(pixel 30 20)"
+  [ "$(pixel 5 20)" = "C0C0C0" ] || fail "panel is not silver at (5, 20): $(pixel 5 20)"
   [ "$(pixel 0 0)" = "FFFFFF" ] || fail "raised border is not white at (0, 0): $(pixel 0 0)"
   [ "$(pixel 1 142)" != "$(pixel 1 0)" ] || fail "bottom border looks like the top border"
 

@@ -1,0 +1,77 @@
+#include "autopilot/either_or.h"
+
+#include <array>
+
+#include "rules/geometry.h"
+#include "rules/play.h"
+
+namespace varnelle {
+
+namespace {
+
+constexpr int kCornerSize = 5;
+
+// The five other triangles that share each corner point of a cell, as
+// neighbour directions in ascending order. With the cell itself they are
+// the six triangles around the point, all neighbours of one another.
+constexpr std::array<std::array<int16_t, kCornerSize>, 6> kCornerDirections = {{
+    {3, 4, 7, 8, 9},    // apex up, lower-left corner
+    {0, 1, 2, 4, 5},    // apex up, top apex
+    {5, 6, 9, 10, 11},  // apex up, lower-right corner
+    {0, 1, 2, 5, 6},    // apex down, upper-left corner
+    {6, 7, 9, 10, 11},  // apex down, bottom apex
+    {2, 3, 4, 7, 8},    // apex down, upper-right corner
+}};
+
+bool Ended(const Game& game) { return game.GameState == 1 || game.GameState == 2; }
+
+}  // namespace
+
+void FillCornerTable(Game& game) { game.CornerTable = kCornerDirections; }
+
+void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress) {
+  // Callers pass 0..5; anything else would read past the table.
+  if (corner < 0 || corner >= static_cast<int16_t>(game.CornerTable.size())) return;
+  const Board& b = game.board;
+  const std::array<int16_t, kCornerSize>& row = game.CornerTable[corner];
+
+  std::array<int16_t, kCornerSize> pair;
+  std::array<int16_t, kCornerSize> twins;
+  int pairCount = 0;
+  int twinCount = 0;
+  int16_t flags = 0;
+  for (const int16_t d : row) {
+    const int16_t n = NeighbourOf(b, cell, d);
+    if (n == -1) continue;
+    if (b.CellOpen[n] == 0) {
+      if (b.CellMark[n] == 0) {
+        pair[pairCount++] = n;
+      } else if (b.CellMark[n] == 1) {
+        ++flags;
+      }
+    } else if (b.CellValue[n] == b.CellValue[cell]) {
+      twins[twinCount++] = n;
+    }
+  }
+  if (b.CellValue[cell] - flags != 1 || pairCount != 2) return;
+
+  for (int t = 0; t < twinCount; ++t) {
+    const int16_t s = twins[t];
+    for (int16_t k = 0; k < kDirectionCount; ++k) {
+      const int16_t n = NeighbourOf(b, s, k);
+      // Read afresh: an earlier opening's region may have opened n.
+      if (n == -1 || b.CellOpen[n] != 0 || b.CellMark[n] != 0) continue;
+      const bool inPair = n == pair[0] || n == pair[1];
+      if (Ended(game)) {
+        progress = 0;
+        return;
+      }
+      if (!inPair) {
+        OpenCell(game, n);
+        progress = 1;
+      }
+    }
+  }
+}
+
+}  // namespace varnelle

@@ -1,0 +1,145 @@
+// Drawing speed on the largest board at the largest scale: the full repaint,
+// the whole-board cascade of one opening, and memcpy of as many pixel bytes
+// as each of them writes, the physical floor they are measured against.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "render/cells.h"
+#include "render/frame.h"
+#include "render/renderer.h"
+#include "rules/board.h"
+#include "rules/geometry.h"
+#include "rules/lifecycle.h"
+#include "rules/play.h"
+#include "tests/support/fake_platform.h"
+
+namespace varnelle {
+namespace {
+
+constexpr int16_t kSide = 50;
+constexpr int kScale = 3;
+
+int64_t Area(const PixelRect& r) { return static_cast<int64_t>(r.w) * r.h; }
+
+// A 50 x 50 game at scale 3 with a single mine in the last cell, drawn once.
+struct Setup {
+  testing::FakePlatform platform;
+  Game game{platform, Edition::A};
+  Renderer renderer;
+
+  Setup() {
+    game.ViewScale = kScale;
+    SetBoardSize(game.board, kSide, kSide, 1);
+    const auto mine = static_cast<int16_t>(game.board.CellCount - 1);
+    game.board.CellValue[mine] = MineBias;
+    for (int16_t d = 0; d < kDirectionCount; ++d) {
+      const int16_t n = NeighbourOf(game.board, mine, d);
+      if (n >= 0) ++game.board.CellValue[n];
+    }
+    game.MinesLeft = 1;
+    InstallRenderHooks(game, renderer);
+    RepaintWindow(game, renderer);
+  }
+
+  void Restart(const Surface& closedPicture) {
+    for (int16_t i = 0; i < game.board.CellCount; ++i) {
+      game.board.CellOpen[i] = 0;
+      game.board.CellMark[i] = 0;
+    }
+    game.GameState = 0;
+    game.OpenedCount = 0;
+    renderer.surface = closedPicture;
+  }
+};
+
+// Pixels a repaint writes: the black fill, the frame pieces, one copy per
+// cell, the face and six digits.
+int64_t RepaintBytes(const Game& game) {
+  const Board& b = game.board;
+  int64_t pixels = static_cast<int64_t>(PictureWidth(game)) * PictureHeight(game);
+  const FrameLayout l = LayoutOf(b);
+  for (const auto& p :
+       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle,
+        l.panelRightEdge, l.boardTopLeft, l.boardTopEdge, l.boardTopRight, l.boardBottomEdge,
+        l.boardBottomLeft, l.boardBottomRight}) {
+    pixels += Area(ScaledRect(game, p.dest.x, p.dest.y, p.dest.w, p.dest.h));
+  }
+  for (int16_t row = 0; row < b.BoardHeight; ++row) {
+    for (const auto& p : {LeftFiller(b, row), RightFiller(b, row)}) {
+      pixels += Area(ScaledRect(game, p.dest.x, p.dest.y, p.dest.w, p.dest.h));
+    }
+  }
+  const PixelRect cell = CellBox(b, 0, game.ViewScale);
+  pixels += Area(cell) * b.CellCount;
+  const PixelRect face = FacePosition(b);
+  pixels += Area(ScaledRect(game, face.x, face.y, face.w, face.h));
+  pixels += 6 * Area(ScaledRect(game, 0, 0, 10, 20));
+  return pixels * 4;
+}
+
+// Pixels the cascade writes: two copies for every opened cell and for the
+// flag drawn on the mine at the win, and the surprised and won faces.
+int64_t CascadeBytes(const Game& game) {
+  const Board& b = game.board;
+  const PixelRect cell = CellBox(b, 0, game.ViewScale);
+  const PixelRect face = FacePosition(b);
+  return (2 * Area(cell) * b.CellCount +
+          2 * Area(ScaledRect(game, face.x, face.y, face.w, face.h))) *
+         4;
+}
+
+void BM_RepaintWindow(benchmark::State& state) {
+  Setup s;
+  for (auto _ : state) {
+    RepaintWindow(s.game, s.renderer);
+    benchmark::DoNotOptimize(s.renderer.surface.Data());
+  }
+  state.SetBytesProcessed(state.iterations() * RepaintBytes(s.game));
+}
+BENCHMARK(BM_RepaintWindow)->Unit(benchmark::kMillisecond);
+
+void BM_WholeBoardCascade(benchmark::State& state) {
+  Setup s;
+  const Surface closed = s.renderer.surface;
+  for (auto _ : state) {
+    state.PauseTiming();
+    s.Restart(closed);
+    state.ResumeTiming();
+    OpenCell(s.game, 0);
+    benchmark::DoNotOptimize(s.renderer.surface.Data());
+  }
+  if (s.game.GameState != 2) state.SkipWithError("the cascade did not open the whole board");
+  state.SetBytesProcessed(state.iterations() * CascadeBytes(s.game));
+}
+BENCHMARK(BM_WholeBoardCascade)->Unit(benchmark::kMillisecond);
+
+void Memcpy(benchmark::State& state, int64_t bytes) {
+  std::vector<uint8_t> from(static_cast<size_t>(bytes), 1);
+  std::vector<uint8_t> to(static_cast<size_t>(bytes), 0);
+  for (auto _ : state) {
+    std::memcpy(to.data(), from.data(), to.size());
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_MemcpyRepaintBytes(benchmark::State& state) {
+  Setup s;
+  Memcpy(state, RepaintBytes(s.game));
+}
+BENCHMARK(BM_MemcpyRepaintBytes)->Unit(benchmark::kMillisecond);
+
+void BM_MemcpyCascadeBytes(benchmark::State& state) {
+  Setup s;
+  Memcpy(state, CascadeBytes(s.game));
+}
+BENCHMARK(BM_MemcpyCascadeBytes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varnelle

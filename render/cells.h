@@ -1,0 +1,44 @@
+#pragma once
+// Drawing single triangles of the board. A move never clears the board: a
+// changed cell is replaced in place by XOR of the look it shows now (which
+// turns exactly its triangle black, the sprites being black outside their
+// masks) followed by OR of the new look. The old look is derived from the
+// cell's state, so callers draw first and change the state afterwards.
+
+#include <cstdint>
+#include <optional>
+
+#include "render/renderer.h"
+#include "render/sprite_sheet.h"
+#include "rules/game.h"
+
+namespace varnelle {
+
+// A closed cell becomes its content: empty, a number, or the exploded mine.
+void ShowOpenedCell(Game& game, Renderer& renderer, int16_t cell);
+
+// A closed cell shows another mark (overlay 0: newMark 0 none, 1 flag, 2
+// question) or an end-of-game overlay (1 mine, 2 wrong flag, 3 flag).
+void ShowCellMark(Game& game, Renderer& renderer, int16_t cell, int16_t newMark, int16_t overlay);
+
+// Edition A: draws the cell from its state onto a black background.
+void PaintCell(Game& game, Renderer& renderer, int16_t cell);
+
+// Edition A: turns whatever the cell shows back into the plain closed look.
+void ShowClosedCell(Game& game, Renderer& renderer, int16_t cell);
+
+// Edition B: shows on screen what was drawn since the last refresh.
+void RefreshSurface(Game& game, Renderer& renderer);
+
+// The looks the drawing derives from a cell's state; nullopt where nothing
+// is drawn (also for "already closed" in ShowClosedCell).
+std::optional<CellImage> MarkLook(int16_t mark);
+std::optional<CellImage> ContentLook(int16_t value);
+std::optional<CellImage> PaintLook(const Game& game, int16_t cell);
+std::optional<CellImage> ShownBeforeReset(const Game& game, int16_t cell);
+
+// Copies look c onto the cell's box with op, without showing it; the
+// building block of the operations above and of the full repaints.
+void DrawCellLook(const Game& game, Renderer& renderer, int16_t cell, CellImage c, RasterOp op);
+
+}  // namespace varnelle

@@ -1,0 +1,285 @@
+#include "render/frame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "render/cells.h"
+#include "rules/lifecycle.h"
+#include "rules/play.h"
+
+namespace varnelle {
+
+namespace {
+
+// The panel's rows follow from the top margin that holds it.
+constexpr int kPanelTop = 0;
+constexpr int kPanelMiddleTop = kTopMargin - 33;
+constexpr int kPanelMiddleHeight = 22;
+constexpr int kBoardFrameTop = kTopMargin - 11;
+constexpr int kBandHeight = 11;
+constexpr int kPieceWidth = 20;
+constexpr int kDigitWidth = 10;
+constexpr int kDigitHeight = 20;
+
+bool ApexUp(int column, int row) { return (column + row) % 2 == 1; }
+
+int RightPieceX(const Board& b) { return 10 * b.BoardWidth + 10; }
+int MiddleWidth(const Board& b) { return 10 * (b.BoardWidth - 1); }
+int BoardFrameBottom(const Board& b) { return kTopMargin + 11 * b.BoardHeight; }
+
+PiecePlacement Left(FramePiece p, int y, int h) { return {p, {0, y, kPieceWidth, h}}; }
+PiecePlacement Middle(const Board& b, FramePiece p, int y, int h) {
+  return {p, {kPieceWidth, y, MiddleWidth(b), h}};
+}
+PiecePlacement Right(const Board& b, FramePiece p, int y, int h) {
+  return {p, {RightPieceX(b), y, kPieceWidth, h}};
+}
+
+PixelRect Scaled(const Game& game, const PixelRect& r) {
+  return ScaledRect(game, r.x, r.y, r.w, r.h);
+}
+
+void Put(const Game& game, Renderer& r, const PiecePlacement& p, RasterOp op) {
+  StretchCopy(r.surface, Scaled(game, p.dest), r.sheet, FramePieceRect(p.piece), op);
+}
+
+int16_t FaceFor(int16_t gameState) {
+  switch (gameState) {
+    case 0:
+      return kFaceSmile;
+    case 1:
+      return kFaceLost;
+    case 2:
+      return kFaceWon;
+    default:
+      return 0;  // no face
+  }
+}
+
+// The drawing steps without showing anything; the public operations show
+// what they changed once at their end.
+PixelRect FaceArea(const Game& game) { return Scaled(game, FacePosition(game.board)); }
+
+void CopyFace(const Game& game, Renderer& r, int16_t face) {
+  if (face < 1 || face > 5) return;
+  StretchCopy(r.surface, FaceArea(game), r.sheet, FaceRect(face), RasterOp::Copy);
+}
+
+void CopyLedDigit(const Game& game, Renderer& r, int x, int16_t digit) {
+  if (digit < 0 || digit > 10) return;
+  StretchCopy(r.surface, ScaledRect(game, x, kDigitTop, kDigitWidth, kDigitHeight), r.sheet,
+              LedDigitRect(digit), RasterOp::Copy);
+}
+
+PixelRect TimeCounterArea(const Game& game) {
+  return ScaledRect(game, TimeDigitX()[0], kDigitTop, 3 * kDigitWidth, kDigitHeight);
+}
+PixelRect MinesCounterArea(const Game& game) {
+  return ScaledRect(game, MinesDigitX(game.board)[0], kDigitTop, 3 * kDigitWidth, kDigitHeight);
+}
+
+void CopyCounters(const Game& game, Renderer& r) {
+  const auto time = TimeDigitX();
+  const auto mines = MinesDigitX(game.board);
+  for (int n = 1; n <= 3; ++n) {
+    CopyLedDigit(game, r, time[3 - n], DecimalDigit(game.ElapsedTime, static_cast<int16_t>(n)));
+  }
+  for (int n = 1; n <= 3; ++n) {
+    CopyLedDigit(game, r, mines[3 - n], DecimalDigit(game.MinesLeft, static_cast<int16_t>(n)));
+  }
+}
+
+void ShowCounters(const Game& game, Renderer& r) {
+  SurfaceChanged(game, r, TimeCounterArea(game));
+  SurfaceChanged(game, r, MinesCounterArea(game));
+}
+
+PixelRect WholeSurface(const Renderer& r) { return {0, 0, r.surface.Width(), r.surface.Height()}; }
+
+// The board's cells in column-major order, each followed by its row's
+// filler when it is the first or last of the row.
+template <typename DrawCell>
+void DrawBoard(const Game& game, Renderer& r, DrawCell drawCell) {
+  const Board& b = game.board;
+  for (int16_t i = 0; i < b.BoardWidth; ++i) {
+    for (int16_t j = 0; j < b.BoardHeight; ++j) {
+      drawCell(static_cast<int16_t>(i + j * b.BoardWidth));
+      if (i == 0) Put(game, r, LeftFiller(b, j), RasterOp::Or);
+      if (i == b.BoardWidth - 1) Put(game, r, RightFiller(b, j), RasterOp::Or);
+    }
+  }
+}
+
+const std::array<MenuItem, 3> kScaleItems = {MenuItem::Menu_Times_Mono, MenuItem::Menu_Times_Di,
+                                             MenuItem::Menu_Times_Tri};
+
+}  // namespace
+
+FrameLayout LayoutOf(const Board& b) {
+  const int w = b.BoardWidth;
+  const int h = b.BoardHeight;
+  const int bottom = BoardFrameBottom(b);
+  FrameLayout l;
+  l.panelTopLeft = Left(kPanelTopLeft, kPanelTop, kBandHeight);
+  l.panelTopEdge = Middle(b, kPanelTopEdge, kPanelTop, kBandHeight);
+  l.panelTopRight = Right(b, kPanelTopRight, kPanelTop, kBandHeight);
+  l.panelLeftEdge = Left(kPanelLeftEdge, kPanelMiddleTop, kPanelMiddleHeight);
+  l.panelMiddle = Middle(b, kPanelMiddle, kPanelMiddleTop, kPanelMiddleHeight);
+  l.panelRightEdge = Right(b, kPanelRightEdge, kPanelMiddleTop, kPanelMiddleHeight);
+  l.boardTopLeft = Left(kBoardTopLeft, kBoardFrameTop, kBandHeight);
+  l.boardTopEdge = Middle(b, kBoardTopEdge, kBoardFrameTop, kBandHeight);
+  l.boardTopRight =
+      Right(b, ApexUp(w - 1, 0) ? kTopRightUp : kTopRightDown, kBoardFrameTop, kBandHeight);
+  l.boardBottomEdge = Middle(b, kBoardBottomEdge, bottom, kBandHeight);
+  l.boardBottomLeft = Left(ApexUp(0, h - 1) ? kBottomLeftUp : kBottomLeftDown, bottom, kBandHeight);
+  l.boardBottomRight =
+      Right(b, ApexUp(w - 1, h - 1) ? kBottomRightUp : kBottomRightDown, bottom, kBandHeight);
+  return l;
+}
+
+PiecePlacement LeftFiller(const Board&, int16_t row) {
+  return Left(ApexUp(0, row) ? kLeftFillerUp : kLeftFillerDown, kTopMargin + 11 * row, kBandHeight);
+}
+
+PiecePlacement RightFiller(const Board& b, int16_t row) {
+  return Right(b, ApexUp(b.BoardWidth - 1, row) ? kRightFillerUp : kRightFillerDown,
+               kTopMargin + 11 * row, kBandHeight);
+}
+
+PixelRect FacePosition(const Board& b) {
+  return {5 * (b.BoardWidth + 1), kPanelMiddleTop, 20, kPanelMiddleHeight};
+}
+
+std::array<int, 3> TimeDigitX() { return {10, 20, 30}; }
+
+std::array<int, 3> MinesDigitX(const Board& b) {
+  const int x = RightPieceX(b);
+  return {x - 21, x - 11, x - 1};
+}
+
+int16_t DecimalDigit(int16_t value, int16_t n) {
+  // A negative value sticks at -1 and never ends the loop by itself; only
+  // reaching digit n does, so an n below 1 must not enter it.
+  if (n < 1) return 0;
+  int16_t k = 1;
+  int v = value;
+  while (v != 0) {
+    const int last = v;
+    v = static_cast<int>(std::floor(v / 10.0));
+    if (k == n) return static_cast<int16_t>(last % 10);  // sign of last, as C++ gives
+    ++k;
+  }
+  return 0;
+}
+
+void RepaintWindow(Game& game, Renderer& r) {
+  FitSurface(game, r);
+  // The whole window is cleared; the surface is exactly its client area.
+  FillBlack(r.surface, WholeSurface(r));
+  const FrameLayout l = LayoutOf(game.board);
+  for (const auto& p :
+       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle}) {
+    Put(game, r, p, RasterOp::Or);
+  }
+  CopyFace(game, r, FaceFor(game.GameState));
+  for (const auto& p : {l.panelRightEdge, l.boardBottomEdge, l.boardTopLeft, l.boardTopEdge,
+                        l.boardTopRight, l.boardBottomRight, l.boardBottomLeft}) {
+    Put(game, r, p, RasterOp::Or);
+  }
+  DrawBoard(game, r, [&](int16_t cell) {
+    if (const auto look = PaintLook(game, cell)) DrawCellLook(game, r, cell, *look, RasterOp::Or);
+  });
+  if (game.edition == Edition::A) CopyCounters(game, r);
+  SurfaceChanged(game, r, WholeSurface(r));
+  // Not used by edition B, whose picture is retained; should it be, the
+  // repaint shows at once like any other finished drawing there.
+  if (game.edition == Edition::B) RefreshSurface(game, r);
+}
+
+void RepaintStatusPanel(Game& game, Renderer& r) {
+  const FrameLayout l = LayoutOf(game.board);
+  for (const auto& p : {l.panelLeftEdge, l.panelMiddle, l.panelRightEdge}) {
+    Put(game, r, p, RasterOp::Copy);
+  }
+  CopyFace(game, r, FaceFor(game.GameState));
+  if (game.edition == Edition::A) CopyCounters(game, r);
+  PixelRect band = ScaledRect(game, 0, kPanelMiddleTop, 0, kPanelMiddleHeight);
+  band.w = r.surface.Width();
+  SurfaceChanged(game, r, band);
+  if (game.edition == Edition::B) RefreshSurface(game, r);
+}
+
+void DrawFace(Game& game, Renderer& r, int16_t face) {
+  if (face >= 1 && face <= 5) {
+    CopyFace(game, r, face);
+    SurfaceChanged(game, r, FaceArea(game));
+  }
+  if (game.edition == Edition::B) RefreshSurface(game, r);
+}
+
+void DrawCounters(Game& game, Renderer& r) {
+  // Edition B's sheet has no digits and its panel shows no counters.
+  if (game.edition != Edition::A) return;
+  CopyCounters(game, r);
+  ShowCounters(game, r);
+}
+
+void DrawLedDigit(Game& game, Renderer& r, int x, int16_t digit) {
+  if (digit < 0 || digit > 10) return;
+  CopyLedDigit(game, r, x, digit);
+  SurfaceChanged(game, r, ScaledRect(game, x, kDigitTop, kDigitWidth, kDigitHeight));
+}
+
+void PaintNewBoard(Game& game, Renderer& r) {
+  FitSurface(game, r);
+  FillBlack(r.surface, WholeSurface(r));
+  DrawBoard(game, r,
+            [&](int16_t cell) { DrawCellLook(game, r, cell, CellImage::Closed, RasterOp::Or); });
+  const FrameLayout l = LayoutOf(game.board);
+  for (const auto& p :
+       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle}) {
+    Put(game, r, p, RasterOp::Or);
+  }
+  CopyFace(game, r, kFaceSmile);
+  for (const auto& p : {l.panelRightEdge, l.boardBottomEdge, l.boardTopLeft, l.boardTopEdge,
+                        l.boardTopRight, l.boardBottomRight, l.boardBottomLeft}) {
+    Put(game, r, p, RasterOp::Or);
+  }
+  SurfaceChanged(game, r, WholeSurface(r));
+  RefreshSurface(game, r);
+}
+
+void ChooseScale(Game& game, Renderer& r, int scale) {
+  if (scale < 1 || scale > 3) return;
+  const MenuItem chosen = kScaleItems[scale - 1];
+  if (game.Checked(chosen)) return;
+  for (MenuItem item : kScaleItems) game.platform.SetChecked(item, item == chosen);
+  game.ViewScale = static_cast<float>(scale);
+  if (game.edition == Edition::A) {
+    SizeWindowWidth(game);
+    SizeWindowHeight(game);
+    RepaintWindow(game, r);
+  } else {
+    NewGame(game);
+  }
+}
+
+void ManualRefresh(Game& game, Renderer& r) { RepaintWindow(game, r); }
+
+void WindowExposed(Game& game, Renderer& r) {
+  if (game.edition == Edition::B) {
+    game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), 0, 0,
+                                r.surface.Width(), r.surface.Height());
+    return;
+  }
+  if (game.Checked(MenuItem::Menu_Game_AutoRef)) {
+    RepaintWindow(game, r);
+    return;
+  }
+  FitSurface(game, r);
+  std::fill_n(r.surface.Data(), static_cast<size_t>(r.surface.Width()) * r.surface.Height(),
+              kWindowBackground);
+  SurfaceChanged(game, r, WholeSurface(r));
+}
+
+}  // namespace varnelle

@@ -1,0 +1,49 @@
+#pragma once
+// What the board drawing keeps between calls: the drawing surface and the
+// sprite sheet, plus the hook wiring that lets the rules draw through them.
+//
+// Edition A draws straight onto the window: the surface mirrors the client
+// area and every drawing operation shows its rectangle at once. Edition B
+// draws into the retained board picture and shows it only on RefreshSurface.
+
+#include <cstdint>
+
+#include "render/surface.h"
+#include "rules/game.h"
+#include "rules/geometry.h"
+
+namespace varnelle {
+
+struct Renderer {
+  // The window's client area (A) or the board picture Picture1 (B).
+  Surface surface;
+  // The sprite sheet in use: the built-in one of the edition until "/L"
+  // replaces it.
+  Surface sheet;
+  // Edition B: the union of what was drawn since the last refresh
+  // (empty when w or h is 0).
+  PixelRect pending;
+};
+
+// The colour a lost window content shows until the next full repaint: the
+// panel's silver.
+inline constexpr uint32_t kWindowBackground = 0xC0C0C0;
+
+// Points every drawing hook of the game at this renderer. An empty sheet is
+// replaced by the edition's built-in sheet (tests may install their own
+// sheet first). Both objects must outlive the game's use of the hooks.
+void InstallRenderHooks(Game& game, Renderer& renderer);
+
+// Gives the surface the picture's size for the board and scale in force
+// (cleared to black when it changes).
+void FitSurface(const Game& game, Renderer& renderer);
+
+// A rectangle in unscaled picture pixels, scaled and rounded (halves to
+// even) the way every drawing position is.
+PixelRect ScaledRect(const Game& game, int x, int y, int w, int h);
+
+// Reports that rectangle r of the surface has changed: edition A shows it at
+// once, edition B adds it to what the next refresh shows.
+void SurfaceChanged(const Game& game, Renderer& renderer, const PixelRect& r);
+
+}  // namespace varnelle

@@ -1,0 +1,51 @@
+#include <cstddef>
+
+#include "render/art/art_data.h"
+#include "render/art/palette.h"
+#include "render/sprite_sheet.h"
+
+namespace varnelle {
+
+namespace {
+
+static_assert(art::kArtWidth == kSheetWidth);
+static_assert(art::kUpperRows == kSheetHeightB);
+static_assert(art::kUpperRows + art::kLedRows == kSheetHeightA);
+static_assert(art::kIconSize == Icon::kSize);
+
+int HexValue(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
+
+void Paint(Surface& sheet, int top, const char* hex, int rows) {
+  uint32_t* out = sheet.Data() + static_cast<size_t>(top) * kSheetWidth;
+  for (size_t i = 0; i < static_cast<size_t>(rows) * kSheetWidth; ++i)
+    out[i] = art::kPalette[HexValue(hex[i])];
+}
+
+Surface Build(Edition edition) {
+  bool withLed = edition == Edition::A;
+  Surface sheet(kSheetWidth, withLed ? kSheetHeightA : kSheetHeightB);
+  Paint(sheet, 0, art::kUpperPixels, art::kUpperRows);
+  if (withLed) Paint(sheet, art::kUpperRows, art::kLedPixels, art::kLedRows);
+  return sheet;
+}
+
+Icon BuildIcon() {
+  Icon icon{};
+  for (int i = 0; i < Icon::kSize * Icon::kSize; ++i) icon.pixels[i] = art::kIconPixels[i];
+  return icon;
+}
+
+}  // namespace
+
+const Surface& BuiltInSheet(Edition edition) {
+  static const Surface sheetA = Build(Edition::A);
+  static const Surface sheetB = Build(Edition::B);
+  return edition == Edition::A ? sheetA : sheetB;
+}
+
+const Icon& ProgramIcon() {
+  static const Icon icon = BuildIcon();
+  return icon;
+}
+
+}  // namespace varnelle

@@ -1,0 +1,291 @@
+#include "settings/settings.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <string_view>
+
+#include "rules/board.h"
+#include "rules/presets.h"
+#include "settings/profile.h"
+#include "settings/records.h"
+#include "settings/settings_texts.h"
+
+namespace varnelle {
+
+namespace {
+
+constexpr int16_t kDefaultSide = 8;
+constexpr int16_t kDefaultMines = 7;
+constexpr int16_t kSoundOnValue = 3;  // the file keeps the sound option as 3, not 1
+
+constexpr std::array<MenuItem, 3> kScaleItems = {MenuItem::Menu_Times_Mono, MenuItem::Menu_Times_Di,
+                                                 MenuItem::Menu_Times_Tri};
+
+int FactorX(const Game& g) { return std::max(1, g.PixelFactorX); }
+int FactorY(const Game& g) { return std::max(1, g.PixelFactorY); }
+
+// --- window position: the file keeps screen pixels, the window moves in
+// window units ---
+
+// The edge that centres the window on one axis, in pixels, rounded down.
+int CentredEdge(int screenUnits, int windowUnits, int factor) {
+  return static_cast<int>(std::floor((screenUnits - windowUnits) / (2.0 * factor)));
+}
+
+int CentredLeft(const Game& g) {
+  return CentredEdge(g.platform.ScreenSize().width, g.platform.OuterSize().width, FactorX(g));
+}
+
+int CentredTop(const Game& g) {
+  return CentredEdge(g.platform.ScreenSize().height, g.platform.OuterSize().height, FactorY(g));
+}
+
+// A stored edge inside the screen is used, anything else centres the window.
+int PlacedEdge(int16_t stored, int screenUnits, int factor, int centred) {
+  const bool inside = stored > 0 && stored < screenUnits / static_cast<double>(factor);
+  return (inside ? stored : centred) * factor;
+}
+
+// An edge in pixels as the file keeps it: whole numbers plainly, a fraction
+// after a decimal point (reading takes the integer part).
+std::string PixelText(int units, int factor) {
+  if (units % factor == 0) return std::to_string(units / factor);
+  char buffer[32];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(units) / factor);
+  return std::string(buffer, result.ptr);
+}
+
+// --- reading: each function applies one key's value as read ---
+
+// A side below the smallest board is a damaged entry and takes the default;
+// one beyond the largest is pulled to it.
+int16_t SideFromFile(int16_t v) {
+  return v < kMinBoardSide ? kDefaultSide : std::min(v, kMaxBoardSide);
+}
+
+void ReadHeight(Game& g, int16_t v) { g.board.BoardHeight = SideFromFile(v); }
+
+void ReadWidth(Game& g, int16_t v) {
+  g.board.BoardWidth = SideFromFile(v);
+  g.board.CellCount = static_cast<int16_t>(g.board.BoardWidth * g.board.BoardHeight);
+}
+
+// At least one mine, and at least one cell free of mines.
+void ReadMines(Game& g, int16_t v) {
+  const int16_t mines = v < 1 ? kDefaultMines : v;
+  g.board.MineCount = std::min(mines, static_cast<int16_t>(g.board.CellCount - 1));
+}
+
+void CheckBoardChoice(Game& g, int16_t difficulty) {
+  for (size_t i = 0; i < kBoardChoiceItems.size(); ++i) {
+    g.platform.SetChecked(kBoardChoiceItems[i], static_cast<int16_t>(i + 1) == difficulty);
+  }
+}
+
+// A preset replaces the sizes just read; the custom board keeps them.
+void ReadDifficulty(Game& g, int16_t v) {
+  if (v >= 1 && v <= static_cast<int16_t>(kPresets.size())) {
+    const Preset& p = kPresets[v - 1];
+    SetBoardSize(g.board, p.BoardWidth, p.BoardHeight, p.MineCount);
+  } else if (v != kCustomDifficulty) {
+    return;
+  }
+  CheckBoardChoice(g, v);
+  g.Difficulty = v;
+}
+
+void ReadXpos(Game& g, int16_t v) {
+  const int x = PlacedEdge(v, g.platform.ScreenSize().width, FactorX(g), CentredLeft(g));
+  g.platform.SetWindowPosition(x, g.platform.WindowPosition().y);
+}
+
+void ReadYpos(Game& g, int16_t v) {
+  const int y = PlacedEdge(v, g.platform.ScreenSize().height, FactorY(g), CentredTop(g));
+  g.platform.SetWindowPosition(g.platform.WindowPosition().x, y);
+}
+
+template <int kPreset>
+void ReadTime(Game& g, int16_t v) {
+  g.BestTime[kPreset] = v < 0 ? kTimeCap : v;
+}
+
+template <int kPreset>
+void ReadName(Game& g, std::string_view v) {
+  g.BestName[kPreset] = FittedName(v.empty() ? text::kDefaultBestNames[kPreset] : v);
+}
+
+void ReadDispBomb(Game& g, int16_t v) {
+  if (v != 0 && v != 1) return;
+  g.platform.SetChecked(MenuItem::Menu_Game_BombVisi, v == 1);
+  if (g.edition == Edition::A) g.MinesHiddenAtLoss = 0;
+}
+
+void ReadNX(Game& g, int16_t v) {
+  if (v < 1 || v > static_cast<int16_t>(kScaleItems.size())) return;
+  g.ViewScale = v;
+  for (size_t i = 0; i < kScaleItems.size(); ++i) {
+    g.platform.SetChecked(kScaleItems[i], static_cast<int16_t>(i + 1) == v);
+  }
+}
+
+void ReadAllOpen(Game& g, int16_t v) {
+  if (v == 0 || v == 1) g.platform.SetChecked(MenuItem::Menu_Game_AllOpen, v == 1);
+}
+
+void ReadSound(Game& g, int16_t v) {
+  g.platform.SetChecked(MenuItem::Menu_Game_Sound, v == kSoundOnValue);
+}
+
+void ReadCTRL(Game& g, int16_t v) { g.platform.SetChecked(MenuItem::Menu_Game_CTRLLOCK, v == 1); }
+
+void ReadAutoRefresh(Game& g, int16_t v) {
+  g.platform.SetChecked(MenuItem::Menu_Game_AutoRef, v == 1);
+}
+
+// --- writing: each function gives one key's value as saved ---
+
+std::string CheckText(const Game& g, MenuItem item, std::string_view on = "1") {
+  return std::string(g.Checked(item) ? on : "0");
+}
+
+std::string WriteDifficulty(const Game& g) { return std::to_string(g.Difficulty); }
+std::string WriteHeight(const Game& g) { return std::to_string(g.board.BoardHeight); }
+std::string WriteWidth(const Game& g) { return std::to_string(g.board.BoardWidth); }
+std::string WriteMines(const Game& g) { return std::to_string(g.board.MineCount); }
+std::string WriteXpos(const Game& g) { return PixelText(g.platform.WindowPosition().x, FactorX(g)); }
+std::string WriteYpos(const Game& g) { return PixelText(g.platform.WindowPosition().y, FactorY(g)); }
+
+template <int kPreset>
+std::string WriteTime(const Game& g) {
+  return std::to_string(g.BestTime[kPreset]);
+}
+
+// Leading blanks go, trailing ones stay: the file shows the padded name.
+template <int kPreset>
+std::string WriteName(const Game& g) {
+  const std::string& name = g.BestName[kPreset];
+  return name.substr(std::min(name.find_first_not_of(' '), name.size()));
+}
+
+std::string WriteDispBomb(const Game& g) { return CheckText(g, MenuItem::Menu_Game_BombVisi); }
+std::string WriteNX(const Game& g) { return std::to_string(std::lround(g.ViewScale)); }
+std::string WriteAllOpen(const Game& g) { return CheckText(g, MenuItem::Menu_Game_AllOpen); }
+std::string WriteSound(const Game& g) { return CheckText(g, MenuItem::Menu_Game_Sound, "3"); }
+std::string WriteCTRL(const Game& g) { return CheckText(g, MenuItem::Menu_Game_CTRLLOCK); }
+std::string WriteAutoRefresh(const Game& g) { return CheckText(g, MenuItem::Menu_Game_AutoRef); }
+
+// --- the key table ---
+
+enum class KeyEdition : uint8_t { kBoth, kOnlyA, kOnlyB };
+
+struct SettingsKey {
+  std::string_view key;
+  KeyEdition edition = KeyEdition::kBoth;
+  int8_t writeOrder = 0;  // place in a save; the table itself is in reading order
+  // What a missing key reads as: a number, a text for text keys, or the edge
+  // that centres the window.
+  int16_t number = 0;
+  std::string_view text = {};
+  int (*centred)(const Game&) = nullptr;
+  // How a value read is applied: exactly one of the two is set.
+  void (*readNumber)(Game&, int16_t) = nullptr;
+  void (*readText)(Game&, std::string_view) = nullptr;
+  std::string (*write)(const Game&) = nullptr;
+};
+
+constexpr KeyEdition kA = KeyEdition::kOnlyA;
+constexpr KeyEdition kB = KeyEdition::kOnlyB;
+
+// Difficulty is read after the three sizes, so that a preset overrides them,
+// and written first.
+constexpr std::array<SettingsKey, 18> kSettingsKeys = {{
+    {.key = "Height", .writeOrder = 1, .number = 8, .readNumber = ReadHeight, .write = WriteHeight},
+    {.key = "Width", .writeOrder = 2, .number = 8, .readNumber = ReadWidth, .write = WriteWidth},
+    {.key = "Mines", .writeOrder = 3, .number = 8, .readNumber = ReadMines, .write = WriteMines},
+    {.key = "Difficulty",
+     .writeOrder = 0,
+     .number = 1,
+     .readNumber = ReadDifficulty,
+     .write = WriteDifficulty},
+    {.key = "Xpos", .writeOrder = 4, .centred = CentredLeft, .readNumber = ReadXpos,
+     .write = WriteXpos},
+    {.key = "Ypos", .writeOrder = 5, .centred = CentredTop, .readNumber = ReadYpos,
+     .write = WriteYpos},
+    {.key = "Time1", .writeOrder = 6, .number = kTimeCap, .readNumber = ReadTime<1>,
+     .write = WriteTime<1>},
+    {.key = "Time2", .writeOrder = 7, .number = kTimeCap, .readNumber = ReadTime<2>,
+     .write = WriteTime<2>},
+    {.key = "Time3", .writeOrder = 8, .number = kTimeCap, .readNumber = ReadTime<3>,
+     .write = WriteTime<3>},
+    {.key = "Name1", .writeOrder = 9, .text = text::kDefaultBestNames[1], .readText = ReadName<1>,
+     .write = WriteName<1>},
+    {.key = "Name2", .writeOrder = 10, .text = text::kDefaultBestNames[2],
+     .readText = ReadName<2>, .write = WriteName<2>},
+    {.key = "Name3", .writeOrder = 11, .text = text::kDefaultBestNames[3],
+     .readText = ReadName<3>, .write = WriteName<3>},
+    {.key = "DispBomb", .writeOrder = 12, .number = 0, .readNumber = ReadDispBomb,
+     .write = WriteDispBomb},
+    {.key = "NX", .writeOrder = 13, .number = 1, .readNumber = ReadNX, .write = WriteNX},
+    {.key = "AllOpen", .edition = kB, .writeOrder = 14, .number = 0, .readNumber = ReadAllOpen,
+     .write = WriteAllOpen},
+    {.key = "Sound", .writeOrder = 15, .number = 0, .readNumber = ReadSound, .write = WriteSound},
+    {.key = "CTRL", .writeOrder = 16, .number = 0, .readNumber = ReadCTRL, .write = WriteCTRL},
+    {.key = "AutoRefresh", .edition = kA, .writeOrder = 17, .number = 0,
+     .readNumber = ReadAutoRefresh, .write = WriteAutoRefresh},
+}};
+
+bool BelongsTo(const SettingsKey& k, Edition e) {
+  return k.edition == KeyEdition::kBoth || (k.edition == kA) == (e == Edition::A);
+}
+
+void Load(Game& g, const SettingsKey& k, const std::string& path) {
+  const std::string_view section = text::kSettingsSection;
+  if (k.readText != nullptr) {
+    k.readText(g, ReadProfileString(section, k.key, k.text, path));
+  } else {
+    const int missing = k.centred != nullptr ? k.centred(g) : k.number;
+    k.readNumber(g, ReadProfileInt(section, k.key, missing, path));
+  }
+}
+
+}  // namespace
+
+std::string SettingsPath(const Game& game) {
+  const std::string& dir = game.ProgramDirectory;
+  std::string path = dir;
+  if (!dir.empty() && dir.back() != '/') path += '/';
+  path += text::kSettingsFile;
+  return path.substr(path.find_first_not_of(' '));
+}
+
+void LoadSettings(Game& game) {
+  const std::string path = SettingsPath(game);
+  for (const SettingsKey& k : kSettingsKeys) {
+    if (BelongsTo(k, game.edition)) Load(game, k, path);
+  }
+}
+
+void SaveSettings(Game& game) {
+  std::array<const SettingsKey*, kSettingsKeys.size()> order{};
+  for (size_t i = 0; i < kSettingsKeys.size(); ++i) order[i] = &kSettingsKeys[i];
+  std::sort(order.begin(), order.end(),
+            [](const SettingsKey* a, const SettingsKey* b) { return a->writeOrder < b->writeOrder; });
+  const std::string path = SettingsPath(game);
+  for (const SettingsKey* k : order) {
+    if (!BelongsTo(*k, game.edition)) continue;
+    if (!WriteProfileString(text::kSettingsSection, k->key, k->write(game), path)) {
+      game.platform.MessageBox(std::string(text::kWriteFailed));
+    }
+  }
+}
+
+void InstallSettingsHooks(Game& game) {
+  game.hooks.LoadSettings = [&game] { LoadSettings(game); };
+  game.hooks.CheckBestTime = [&game](int16_t t) { CheckBestTime(game, t); };
+}
+
+}  // namespace varnelle

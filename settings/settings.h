@@ -1,0 +1,28 @@
+#pragma once
+// The settings file: the player's choices and the best-time table, read once
+// by the first new game of a run and written in full when the program ends.
+
+#include <string>
+
+#include "rules/game.h"
+
+namespace varnelle {
+
+// The settings file beside the program: the program directory recorded by
+// NewGame, a separator unless the directory already ends in one, then the
+// file name; leading blanks removed.
+std::string SettingsPath(const Game& game);
+
+// Reads every key of the game's edition in reading order and applies each at
+// once. Sizes beyond what a board can hold are pulled to the nearest valid
+// board, so the loaded board is always playable.
+void LoadSettings(Game& game);
+
+// Writes every key of the game's edition in write order. Each write that
+// fails shows a message box, then the save goes on with the next key.
+void SaveSettings(Game& game);
+
+// Wires hooks.LoadSettings and hooks.CheckBestTime to this subsystem.
+void InstallSettingsHooks(Game& game);
+
+}  // namespace varnelle

@@ -1,0 +1,26 @@
+#pragma once
+// The texts of the settings file and the best-time table, in one place. The
+// program and its tests read these; none is spelled anywhere else.
+
+#include <array>
+#include <string_view>
+
+namespace varnelle::text {
+
+inline constexpr std::string_view kSettingsFile = "Ostrel.INI";
+inline constexpr std::string_view kSettingsSection = "Ostrel";
+
+inline constexpr std::string_view kWriteFailed = "Error While writing profile string.";
+
+// Holders of the empty records, by preset 1..3 (index 0 unused).
+inline constexpr std::array<std::string_view, 4> kDefaultBestNames = {"", "Pelbo", "Moriv",
+                                                                      "Zotto"};
+
+// The best-time message box.
+inline constexpr std::string_view kBestTimesTitle = "ハイスコア";
+inline constexpr std::array<std::string_view, 4> kBestTimeLevels = {"", "初級:", "中級:",
+                                                                    "上級:"};
+inline constexpr std::string_view kBestTimeGap = "   ";
+inline constexpr std::string_view kSecondsUnit = " 秒   ";
+
+}  // namespace varnelle::text

@@ -1,0 +1,42 @@
+#pragma once
+// Placement of the small windows: they are designed in twips (15 to a pixel
+// at 96 dots per inch) and grow with the user's font by FontScale.
+
+#include <QRect>
+#include <QString>
+#include <string_view>
+
+class QLabel;
+class QWidget;
+
+namespace varnelle {
+
+inline constexpr int kTwipsPerPixel = 15;
+
+// Point size at which the designed sizes hold.
+inline constexpr float kDesignedPointSize = 9.75f;
+
+// Layout factor, set anew by each dialog as it loads; the last one stays.
+extern float FontScale;
+
+// The font size of the label in points divided by the designed size.
+float FontScaleOf(const QLabel& label);
+
+// A designed rectangle in twips, as pixels.
+QRect TwipsRect(int left, int top, int width, int height);
+
+// Outer height := outer height - client height + Int(client height *
+// FontScale), so title bar and border keep their size; then outer width :=
+// Int(outer width * FontScale). The window keeps the result as a fixed size.
+void ScaleForm(QWidget& window);
+
+// Height, width, top and left, each := Int(value * FontScale), in twips.
+void ScaleControl(QWidget& control);
+
+// Width, top and left as ScaleControl; the height is left as it is.
+void ScaleTextBox(QWidget& control);
+
+// The game's text for a label or caption: character 13 breaks the line.
+QString DialogText(std::string_view text);
+
+}  // namespace varnelle

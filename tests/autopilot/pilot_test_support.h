@@ -1,0 +1,52 @@
+#pragma once
+// Shared set-up of the auto-pilot tests: a game on the recording fake with
+// the corner table filled and every hook recorded into the fake's log.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "autopilot/either_or.h"
+#include "rules/game.h"
+#include "tests/support/board_picture.h"
+#include "tests/support/fake_platform.h"
+
+namespace varnelle::testing {
+
+class PilotGame {
+ public:
+  explicit PilotGame(Edition edition = Edition::A) : game(platform, edition) {
+    FillCornerTable(game);
+    RecordHooks(game, platform.log);
+  }
+
+  void Set(const std::vector<std::string_view>& rows) {
+    SetBoardFromPicture(game, rows);
+    platform.log.clear();
+  }
+
+  int16_t Cell(int column, int row) const {
+    return static_cast<int16_t>(column + row * game.board.BoardWidth);
+  }
+
+  // Cells drawn as opened, in the order they were drawn.
+  std::vector<int16_t> OpenedInOrder() const {
+    std::vector<int16_t> cells;
+    for (const std::string& line : platform.LogStartingWith("ShowOpenedCell ")) {
+      cells.push_back(static_cast<int16_t>(std::stoi(line.substr(15))));
+    }
+    return cells;
+  }
+
+  int16_t CountOpened() const {
+    int16_t n = 0;
+    for (int16_t i = 0; i < game.board.CellCount; ++i) n += game.board.CellOpen[i];
+    return n;
+  }
+
+  FakePlatform platform;
+  Game game;
+};
+
+}  // namespace varnelle::testing

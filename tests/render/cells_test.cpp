@@ -1,0 +1,396 @@
+#include "render/cells.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "render/frame.h"
+#include "rules/lifecycle.h"
+#include "rules/play.h"
+#include "tests/render/render_fixture.h"
+
+namespace varnelle::testing {
+namespace {
+
+// Row 1, column 3 is apex down with seven mined neighbours; its row
+// neighbours (columns 2 and 4) are closed and apex up. Row 1, column 6 is a
+// question-marked 3.
+const std::vector<std::string_view> kSevenBoard = {
+    ".*******",  //
+    "......?.",  //
+    "..**....",  //
+    "........",  //
+    "........",  //
+};
+
+// One cell changed through the rules: afterwards it shows the expected look
+// and every other pixel below the panel is as it was.
+struct CellChangeCase {
+  std::string name;
+  int scale;
+  int column;
+  int row;
+  std::function<void(Game&, int16_t)> act;
+  CellImage expected;
+};
+
+void PrintTo(const CellChangeCase& c, std::ostream* os) { *os << c.name; }
+
+class CellChange : public ::testing::TestWithParam<CellChangeCase> {};
+
+TEST_P(CellChange, ReplacesOnlyTheCellsTriangle) {
+  const auto& c = GetParam();
+  DrawnGame d(Edition::A, kSevenBoard, c.scale);
+  const int16_t cell = d.Cell(c.column, c.row);
+  const Surface before = d.Pixels();
+  c.act(d.game, cell);
+  EXPECT_EQ(LookAt(d, cell), c.expected);
+  for (const auto& [x, y] : Differences(before, d.Pixels(), BoardArea(d))) {
+    ASSERT_TRUE(InsideCell(d, cell, x, y)) << "pixel " << x << "," << y << " outside the cell";
+  }
+}
+
+const auto kOpen = [](Game& g, int16_t cell) { OpenCell(g, cell); };
+const auto kMark = [](Game& g, int16_t cell) { CycleMark(g, cell); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellChange,
+    ::testing::Values(CellChangeCase{"SevenBesideClosed", 1, 3, 1, kOpen, NumberImage(7)},
+                      CellChangeCase{"SevenBesideClosedScale2", 2, 3, 1, kOpen, NumberImage(7)},
+                      CellChangeCase{"SevenBesideClosedScale3", 3, 3, 1, kOpen, NumberImage(7)},
+                      CellChangeCase{"QuestionMarkedThreeOpens", 1, 6, 1, kOpen, NumberImage(3)},
+                      CellChangeCase{"QuestionMarkedThreeOpensScale2", 2, 6, 1, kOpen,
+                                     NumberImage(3)},
+                      CellChangeCase{"FlagOnApexUp", 2, 2, 1, kMark, CellImage::Flag},
+                      CellChangeCase{"FlagOnEdgeCell", 1, 7, 4, kMark, CellImage::Flag},
+                      CellChangeCase{"QuestionBecomesNoMark", 1, 6, 1, kMark, CellImage::Closed},
+                      CellChangeCase{"OpenedMineExplodes", 3, 1, 0,
+                                     [](Game& g, int16_t cell) {
+                                       g.platform.SetChecked(MenuItem::Menu_Game_BombVisi, true);
+                                       OpenCell(g, cell);
+                                     },
+                                     CellImage::Exploded}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(CellDrawing, MarkCycleReturnsTheSurfaceToItsFirstState) {
+  for (int scale = 1; scale <= 3; ++scale) {
+    for (int column : {2, 3}) {  // apex up, apex down
+      SCOPED_TRACE("scale " + std::to_string(scale) + " column " + std::to_string(column));
+      DrawnGame d(Edition::A, kSevenBoard, scale);
+      const int16_t cell = d.Cell(column, 3);
+      const Surface first = d.Pixels();
+      for (CellImage look : {CellImage::Flag, CellImage::Question, CellImage::Closed}) {
+        CycleMark(d.game, cell);
+        EXPECT_EQ(LookAt(d, cell), look);
+      }
+      EXPECT_TRUE(Differences(first, d.Pixels()).empty());
+    }
+  }
+}
+
+TEST(CellDrawing, ShowingAnOpenedCellAgainChangesNoPixel) {
+  DrawnGame d(Edition::A, {".....", ".o*..", ".....", ".....", "....."});
+  const Surface before = d.Pixels();
+  d.game.hooks.ShowOpenedCell(d.Cell(1, 1));
+  d.game.hooks.ShowCellMark(d.Cell(1, 1), 1, kOverlayNone);
+  EXPECT_TRUE(Differences(before, d.Pixels()).empty());
+  EXPECT_TRUE(d.platform.rects.empty());
+}
+
+// The end of a lost game on a board holding every kind of closed cell; the
+// look each shows after the loss, by its picture character.
+const std::vector<std::string_view> kLossBoard = {
+    "X.F.*...",  //
+    "........",  //
+    "!...?...",  //
+    "........",  //
+    "......*.",  //
+};
+constexpr int kLostColumn = 6;
+constexpr int kLostRow = 4;
+
+using LookByChar = std::map<char, CellImage>;
+const LookByChar kMinesShown = {{'X', CellImage::Flag},     {'F', CellImage::WrongFlag},
+                                {'*', CellImage::Mine},     {'!', CellImage::Mine},
+                                {'?', CellImage::Question}, {'.', CellImage::Closed}};
+const LookByChar kMinesHidden = {{'X', CellImage::Flag},     {'F', CellImage::Flag},
+                                 {'*', CellImage::Closed},   {'!', CellImage::Question},
+                                 {'?', CellImage::Question}, {'.', CellImage::Closed}};
+
+void ExpectLossLooks(const DrawnGame& d, const LookByChar& looks) {
+  const int16_t lost = d.Cell(kLostColumn, kLostRow);
+  for (int row = 0; row < d.game.board.BoardHeight; ++row) {
+    for (int column = 0; column < d.game.board.BoardWidth; ++column) {
+      const int16_t cell = d.Cell(column, row);
+      const CellImage want = cell == lost ? CellImage::Exploded : looks.at(kLossBoard[row][column]);
+      EXPECT_EQ(LookAt(d, cell), want) << "column " << column << " row " << row;
+    }
+  }
+}
+
+struct LossCase {
+  std::string name;
+  bool hiddenAtLoss;
+  bool hiddenAtRepaint;
+};
+
+void PrintTo(const LossCase& c, std::ostream* os) { *os << c.name; }
+
+class LossDrawing : public ::testing::TestWithParam<LossCase> {};
+
+TEST_P(LossDrawing, RevealFollowsTheOptionAtTheLossAndRepaintTheOptionNow) {
+  const auto& c = GetParam();
+  DrawnGame d(Edition::A, kLossBoard);
+  d.platform.checks[MenuItem::Menu_Game_BombVisi] = c.hiddenAtLoss;
+  OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+  ASSERT_EQ(d.game.GameState, 1);
+  ExpectLossLooks(d, c.hiddenAtLoss ? kMinesHidden : kMinesShown);
+
+  d.platform.checks[MenuItem::Menu_Game_BombVisi] = c.hiddenAtRepaint;
+  RepaintWindow(d.game, d.renderer);
+  ExpectLossLooks(d, c.hiddenAtRepaint ? kMinesHidden : kMinesShown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, LossDrawing,
+                         ::testing::Values(LossCase{"MinesShown", false, false},
+                                           LossCase{"MinesHidden", true, true},
+                                           LossCase{"ShownThenHidden", false, true},
+                                           LossCase{"HiddenThenShown", true, false}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(CellDrawing, WinFlagsEveryClosedCellAlsoAfterARepaint) {
+  DrawnGame d(Edition::A, {"X!*oo", "ooooo", "oo.oo", "ooooo", "oooo*"});
+  const std::vector<int16_t> mines = {d.Cell(0, 0), d.Cell(1, 0), d.Cell(2, 0), d.Cell(4, 4)};
+  OpenCell(d.game, d.Cell(2, 2));
+  ASSERT_EQ(d.game.GameState, 2);
+  for (int16_t cell : mines) EXPECT_EQ(LookAt(d, cell), CellImage::Flag) << cell;
+  RepaintWindow(d.game, d.renderer);
+  for (int16_t cell : mines) EXPECT_EQ(LookAt(d, cell), CellImage::Flag) << cell;
+  EXPECT_EQ(LookAt(d, d.Cell(2, 2)), NumberImage(0));
+}
+
+// Whatever the rules draw cell by cell must equal what a full repaint draws
+// from the state they leave behind.
+struct Scenario {
+  std::string name;
+  std::vector<std::string_view> rows;
+  std::function<void(DrawnGame&)> play;
+};
+
+void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<std::string_view> kPlayBoard = {
+    "........",  //
+    "........",  //
+    "....*...",  //
+    "........",  //
+    ".......*",  //
+    "*.......",  //
+};
+
+// One mine in a corner: opening the far corner wins.
+const std::vector<std::string_view> kWinBoard = {
+    "........",  //
+    "........",  //
+    "........",  //
+    "........",  //
+    "........",  //
+    ".......*",  //
+};
+
+class IncrementalDrawing : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(IncrementalDrawing, EqualsAFullRepaint) {
+  const auto& c = GetParam();
+  for (int scale : {1, 2}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    DrawnGame d(Edition::A, c.rows, scale);
+    c.play(d);
+    const Surface incremental = d.Pixels();
+    RepaintWindow(d.game, d.renderer);
+    EXPECT_TRUE(Differences(incremental, d.Pixels(), BoardArea(d)).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, IncrementalDrawing,
+    ::testing::Values(
+        Scenario{"Cascade", kPlayBoard, [](DrawnGame& d) { OpenCell(d.game, d.Cell(0, 0)); }},
+        Scenario{"MarksThenCascadeAroundThem", kPlayBoard,
+                 [](DrawnGame& d) {
+                   CycleMark(d.game, d.Cell(1, 1));
+                   CycleMark(d.game, d.Cell(5, 3));
+                   CycleMark(d.game, d.Cell(5, 3));
+                   OpenCell(d.game, d.Cell(0, 0));
+                 }},
+        Scenario{"Chord", kPlayBoard,
+                 [](DrawnGame& d) {
+                   OpenCell(d.game, d.Cell(4, 3));
+                   CycleMark(d.game, d.Cell(4, 2));
+                   Chord(d.game, d.Cell(4, 3));
+                 }},
+        Scenario{"LossWithMinesShown", kLossBoard,
+                 [](DrawnGame& d) { OpenCell(d.game, d.Cell(kLostColumn, kLostRow)); }},
+        Scenario{"LossWithMinesHidden", kLossBoard,
+                 [](DrawnGame& d) {
+                   d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+                   OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+                 }},
+        Scenario{"Win", kWinBoard,
+                 [](DrawnGame& d) {
+                   CycleMark(d.game, d.Cell(7, 5));
+                   CycleMark(d.game, d.Cell(7, 5));
+                   OpenCell(d.game, d.Cell(0, 0));
+                   ASSERT_EQ(d.game.GameState, 2);
+                 }}),
+    [](const auto& info) { return info.param.name; });
+
+// The face-button reset undoes every changed cell one by one; the board must
+// then be exactly the freshly painted, all-closed one.
+class ResetDrawing : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(ResetDrawing, LeavesExactlyTheAllClosedBoard) {
+  const auto& c = GetParam();
+  std::vector<std::string_view> blank(c.rows.size(), std::string_view("........"));
+  DrawnGame fresh(Edition::A, blank);
+  DrawnGame d(Edition::A, c.rows);
+  c.play(d);
+  ResetBoard(d.game);
+  EXPECT_TRUE(Differences(fresh.Pixels(), d.Pixels(), BoardArea(d)).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, ResetDrawing,
+    ::testing::Values(Scenario{"AfterLossWithMinesShown", kLossBoard,
+                               [](DrawnGame& d) {
+                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+                                 d.game.MinesHiddenAtLoss = 0;  // the release after the loss
+                               }},
+                      Scenario{"AfterLossWithMinesHidden", kLossBoard,
+                               [](DrawnGame& d) {
+                                 d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+                                 d.game.MinesHiddenAtLoss = -1;
+                               }},
+                      Scenario{"AfterWin", kWinBoard,
+                               [](DrawnGame& d) {
+                                 CycleMark(d.game, d.Cell(7, 5));
+                                 OpenCell(d.game, d.Cell(0, 0));
+                                 ASSERT_EQ(d.game.GameState, 2);
+                               }},
+                      Scenario{"DuringPlay", kPlayBoard,
+                               [](DrawnGame& d) {
+                                 CycleMark(d.game, d.Cell(4, 2));
+                                 CycleMark(d.game, d.Cell(7, 5));
+                                 CycleMark(d.game, d.Cell(7, 5));
+                                 OpenCell(d.game, d.Cell(4, 3));
+                               }}),
+    [](const auto& info) { return info.param.name; });
+
+// Where a cell lands and which half of its sprite it is drawn from.
+struct PlacementCase {
+  std::string name;
+  int scale;
+  int column;
+  int row;
+  PixelRect box;
+  int sheetRow;  // first sheet row of the half drawn
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class CellPlacement : public ::testing::TestWithParam<PlacementCase> {};
+
+TEST_P(CellPlacement, DrawsTheRightHalfAtItsBox) {
+  const auto& c = GetParam();
+  DrawnGame d(Edition::A,
+              {"........", "........", "........", "........", "........", "........", "........",
+               "........"},
+              c.scale);
+  d.renderer.surface.Reset(d.Pixels().Width(), d.Pixels().Height());
+  PaintCell(d.game, d.renderer, d.Cell(c.column, c.row));
+  EXPECT_TRUE(ShowsSprite(d, c.box, {static_cast<int>(CellImage::Closed), c.sheetRow, 20, 10}));
+  // Nothing outside the box.
+  const Surface& s = d.Pixels();
+  int outside = 0;
+  for (int y = 0; y < s.Height(); ++y) {
+    for (int x = 0; x < s.Width(); ++x) {
+      const bool in =
+          x >= c.box.x && x < c.box.x + c.box.w && y >= c.box.y && y < c.box.y + c.box.h;
+      if (!in && s.At(x, y) != 0) ++outside;
+    }
+  }
+  EXPECT_EQ(outside, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cells, CellPlacement,
+    ::testing::Values(PlacementCase{"ApexUpScale2", 2, 3, 2, {80, 134, 40, 20}, 0},
+                      PlacementCase{"ApexDownScale2", 2, 2, 2, {60, 132, 40, 20}, 10},
+                      PlacementCase{"FirstCell", 1, 0, 0, {10, 44, 20, 10}, 10},
+                      PlacementCase{"LastCellScale3", 3, 7, 7, {240, 363, 60, 30}, 10},
+                      PlacementCase{"ApexUpScale3", 3, 7, 6, {240, 333, 60, 30}, 0}),
+    [](const auto& info) { return info.param.name; });
+
+// What the player sees. Edition A shows every drawing at once, also in the
+// middle of a long command; edition B shows its picture at each refresh.
+TEST(Presenting, EditionAShowsEachCellAsSoonAsItIsDrawn) {
+  DrawnGame d(Edition::A, kPlayBoard, 2);
+  int cellsChecked = 0;
+  auto original = d.game.hooks.ShowOpenedCell;
+  d.game.hooks.ShowOpenedCell = [&](int16_t cell) {
+    const size_t before = d.platform.rects.size();
+    original(cell);
+    ASSERT_EQ(d.platform.rects.size(), before + 1);
+    EXPECT_EQ(d.platform.rects.back(), CellBox(d.game.board, cell, 2));
+    ASSERT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());
+    ++cellsChecked;
+  };
+  OpenCell(d.game, d.Cell(0, 0));
+  EXPECT_GT(cellsChecked, 20);
+  CycleMark(d.game, d.Cell(4, 2));
+  EXPECT_EQ(d.platform.rects.back(), CellBox(d.game.board, d.Cell(4, 2), 2));
+  EXPECT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());
+}
+
+TEST(Presenting, EditionBShowsACascadeCellByCellOrAllAtOnce) {
+  for (bool allOpen : {false, true}) {
+    SCOPED_TRACE(allOpen ? "open at once" : "cell by cell");
+    DrawnGame d(Edition::B, kPlayBoard);
+    d.platform.checks[MenuItem::Menu_Game_AllOpen] = allOpen;
+    int shownWhileDrawing = 0;
+    int drawn = 0;
+    auto original = d.game.hooks.ShowOpenedCell;
+    d.game.hooks.ShowOpenedCell = [&](int16_t cell) {
+      const size_t before = d.platform.rects.size();
+      original(cell);
+      shownWhileDrawing += static_cast<int>(d.platform.rects.size() - before);
+      ++drawn;
+    };
+    OpenCell(d.game, d.Cell(0, 0));
+    ASSERT_GT(drawn, 20);
+    EXPECT_EQ(shownWhileDrawing, allOpen ? 0 : drawn);
+    // After the move the screen shows the whole move either way.
+    EXPECT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());
+  }
+}
+
+TEST(Presenting, EditionBWithOpenAtOnceShowsMarksOnlyAtTheNextRefresh) {
+  DrawnGame d(Edition::B, kPlayBoard);
+  d.platform.checks[MenuItem::Menu_Game_AllOpen] = true;
+  const Surface before = d.platform.screen;
+  d.game.hooks.ShowCellMark(d.Cell(3, 3), 1, kOverlayNone);
+  EXPECT_TRUE(Differences(before, d.platform.screen).empty());
+  d.game.hooks.RefreshSurface();
+  EXPECT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());
+  EXPECT_EQ(d.platform.rects.back(), CellBox(d.game.board, d.Cell(3, 3), 1));
+  // Nothing new to show: nothing is presented.
+  const size_t presents = d.platform.rects.size();
+  d.game.hooks.RefreshSurface();
+  EXPECT_EQ(d.platform.rects.size(), presents);
+}
+
+}  // namespace
+}  // namespace varnelle::testing

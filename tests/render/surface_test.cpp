@@ -1,0 +1,204 @@
+#include "render/surface.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace varnelle {
+namespace {
+
+// Every pixel distinct, none black, so a pixel read from the wrong place or
+// a pixel left unwritten shows.
+Surface Pattern(int w, int h, uint32_t salt) {
+  Surface s(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) s.Set(x, y, salt ^ (0x010000u * (y + 1) + 0x000101u * (x + 1)));
+  return s;
+}
+
+uint32_t Apply(RasterOp op, uint32_t d, uint32_t s) {
+  switch (op) {
+    case RasterOp::Copy:
+      return s;
+    case RasterOp::Or:
+      return d | s;
+    case RasterOp::Xor:
+      return d ^ s;
+  }
+  return d;
+}
+
+const char* OpName(RasterOp op) {
+  return op == RasterOp::Copy ? "Copy" : op == RasterOp::Or ? "Or" : "Xor";
+}
+
+// What a copy at the whole scale n must leave: destination offset i reads
+// source offset i / n; a pixel outside either surface is neither read nor
+// written.
+Surface Expected(const Surface& before, const PixelRect& d, const Surface& src, const PixelRect& s,
+                 int n, RasterOp op) {
+  Surface out = before;
+  for (int j = 0; j < d.h; ++j) {
+    for (int i = 0; i < d.w; ++i) {
+      int dx = d.x + i, dy = d.y + j, sx = s.x + i / n, sy = s.y + j / n;
+      if (dx < 0 || dy < 0 || dx >= out.Width() || dy >= out.Height()) continue;
+      if (sx < 0 || sy < 0 || sx >= src.Width() || sy >= src.Height()) continue;
+      out.Set(dx, dy, Apply(op, before.At(dx, dy), src.At(sx, sy)));
+    }
+  }
+  return out;
+}
+
+// Names the first differing pixel, which says more than two dumps.
+::testing::AssertionResult SamePixels(const Surface& actual, const Surface& expected) {
+  if (actual.Width() != expected.Width() || actual.Height() != expected.Height())
+    return ::testing::AssertionFailure() << "sizes differ";
+  for (int y = 0; y < actual.Height(); ++y) {
+    for (int x = 0; x < actual.Width(); ++x) {
+      if (actual.At(x, y) != expected.At(x, y)) {
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << std::hex << actual.At(x, y)
+               << ", expected " << expected.At(x, y);
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+struct CopyCase {
+  std::string name;
+  PixelRect d;  // source rectangle is {sx, sy, d.w / scale, d.h / scale}
+  int sx;
+  int sy;
+  int scale;
+};
+
+// Destination 40 x 30, source 24 x 16: the cases cover the rectangles a
+// drawing routine can be handed near the edges of either surface.
+const CopyCase kCopyCases[] = {
+    {"Inside1", {3, 4, 20, 10}, 2, 3, 1},
+    {"Inside2", {5, 2, 24, 16}, 4, 1, 2},
+    {"Inside3", {1, 1, 30, 27}, 6, 5, 3},
+    {"WholeSource3", {0, 0, 72, 48}, 0, 0, 3},  // bigger than the destination
+    {"DestLeftTop1", {-7, -3, 20, 10}, 0, 0, 1},
+    {"DestLeftTop2", {-5, -3, 20, 10}, 0, 0, 2},  // odd cut: starts inside a pixel pair
+    {"DestLeftTop3", {-4, -2, 30, 27}, 1, 1, 3},
+    {"DestRightBottom1", {30, 25, 20, 10}, 1, 1, 1},
+    {"DestRightBottom3", {29, 22, 30, 15}, 0, 0, 3},
+    {"DestAllSides3", {-10, -11, 72, 48}, 0, 0, 3},
+    {"DestWhollyLeft", {-20, 5, 20, 10}, 0, 0, 1},
+    {"DestWhollyBelow", {5, 30, 20, 10}, 0, 0, 2},
+    {"SourceLeftTop1", {10, 10, 20, 10}, -6, -4, 1},
+    {"SourceLeftTop2", {10, 10, 20, 10}, -3, -2, 2},
+    {"SourceRightBottom3", {2, 2, 30, 27}, 20, 10, 3},
+    {"SourceWhollyOutside", {2, 2, 20, 10}, 24, 0, 1},
+    {"BothOutside2", {-6, 20, 40, 20}, -5, 8, 2},
+};
+
+class StretchCopyTest : public ::testing::TestWithParam<std::tuple<CopyCase, RasterOp>> {};
+
+TEST_P(StretchCopyTest, WritesExactlyTheSampledPixelsInsideBothSurfaces) {
+  const auto& [c, op] = GetParam();
+  const Surface src = Pattern(24, 16, 0x00800000);
+  Surface dst = Pattern(40, 30, 0x00008000);
+  const PixelRect s{c.sx, c.sy, c.d.w / c.scale, c.d.h / c.scale};
+  const Surface expected = Expected(dst, c.d, src, s, c.scale, op);
+
+  StretchCopy(dst, c.d, src, s, op);
+
+  EXPECT_TRUE(SamePixels(dst, expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rectangles, StretchCopyTest,
+                         ::testing::Combine(::testing::ValuesIn(kCopyCases),
+                                            ::testing::Values(RasterOp::Copy, RasterOp::Or,
+                                                              RasterOp::Xor)),
+                         [](const auto& info) {
+                           return std::get<0>(info.param).name + "_" +
+                                  OpName(std::get<1>(info.param));
+                         });
+
+TEST(StretchCopy, XorTwiceRestoresAndOrOnBlackEqualsCopy) {
+  const Surface src = Pattern(20, 10, 0x00400000);
+  const Surface before = Pattern(64, 32, 0x00001000);
+  for (int n = 1; n <= 3; ++n) {
+    const PixelRect d{-3, 2, 20 * n, 10 * n}, s{0, 0, 20, 10};
+    Surface dst = before;
+    StretchCopy(dst, d, src, s, RasterOp::Xor);
+    EXPECT_FALSE(SamePixels(dst, before)) << "scale " << n;
+    StretchCopy(dst, d, src, s, RasterOp::Xor);
+    EXPECT_TRUE(SamePixels(dst, before)) << "scale " << n;
+
+    Surface ored(64, 32), copied(64, 32);
+    StretchCopy(ored, d, src, s, RasterOp::Or);
+    StretchCopy(copied, d, src, s, RasterOp::Copy);
+    EXPECT_TRUE(SamePixels(ored, copied)) << "scale " << n;
+  }
+}
+
+TEST(StretchCopy, EmptyOrNegativeExtentsDrawNothing) {
+  const Surface src = Pattern(8, 8, 0x00400000);
+  const Surface before = Pattern(16, 16, 0x00001000);
+  const std::pair<PixelRect, PixelRect> cases[] = {
+      {{2, 2, 0, 5}, {0, 0, 4, 4}}, {{2, 2, 5, 0}, {0, 0, 4, 4}},  {{2, 2, 4, 4}, {0, 0, 0, 4}},
+      {{2, 2, 4, 4}, {0, 0, 4, 0}}, {{6, 6, -4, 4}, {0, 0, 4, 4}}, {{2, 2, 4, 4}, {4, 4, -4, -4}},
+  };
+  for (const auto& [d, s] : cases) {
+    for (RasterOp op : {RasterOp::Copy, RasterOp::Or, RasterOp::Xor}) {
+      Surface dst = before;
+      StretchCopy(dst, d, src, s, op);
+      EXPECT_TRUE(SamePixels(dst, before)) << d.x << "," << d.y << " " << d.w << "x" << d.h;
+    }
+  }
+}
+
+// Frame pieces are stretched to widths that are no multiple of 20; the
+// widest (a 50-column board at scale 3) is wider than one column chunk.
+TEST(StretchCopy, UnevenStretchKeepsEachSourceColumnInOneOrderedRun) {
+  Surface src(20, 2);
+  for (int x = 0; x < 20; ++x) src.Set(x, 0, 0x100 + x), src.Set(x, 1, 0x200 + x);
+  for (int width : {7, 19, 21, 70, 1470}) {
+    Surface dst(width + 4, 5, 0x00FFFFFF);
+    StretchCopy(dst, {2, 1, width, 3}, src, {0, 0, 20, 2}, RasterOp::Copy);
+    for (int y : {0, 4})
+      for (int x = 0; x < dst.Width(); ++x) ASSERT_EQ(dst.At(x, y), 0x00FFFFFFu);
+    std::vector<int> runs(20, 0);
+    int last = -1;
+    for (int i = 0; i < width; ++i) {
+      const int column = static_cast<int>(dst.At(2 + i, 1) - 0x100);
+      ASSERT_TRUE(column >= 0 && column < 20) << "width " << width << " at " << i;
+      ASSERT_GE(column, last) << "width " << width << " at " << i;
+      EXPECT_EQ(dst.At(2 + i, 3), 0x200u + column) << "rows sampled apart";
+      ++runs[column];
+      last = column;
+    }
+    EXPECT_EQ(dst.At(1, 1), 0x00FFFFFFu);
+    EXPECT_EQ(dst.At(2 + width, 1), 0x00FFFFFFu);
+    // Nearest neighbour: every run is the ratio rounded down or up.
+    for (int column = 0; column < 20; ++column) {
+      if (width >= 20) EXPECT_GE(runs[column], width / 20) << "width " << width;
+      EXPECT_LE(runs[column], (width + 19) / 20) << "width " << width;
+    }
+  }
+}
+
+TEST(FillBlack, BlackensOnlyThePartInsideTheSurface) {
+  const Surface before = Pattern(10, 8, 0x00100000);
+  const PixelRect cases[] = {{2, 3, 4, 2},  {-3, -2, 6, 5}, {7, 6, 10, 10}, {-5, -5, 30, 30},
+                             {10, 0, 3, 3}, {3, 3, 0, 4},   {3, 3, 4, -1}};
+  for (const PixelRect& r : cases) {
+    Surface dst = before;
+    FillBlack(dst, r);
+    Surface expected = before;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 10; ++x)
+        if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) expected.Set(x, y, 0);
+    EXPECT_TRUE(SamePixels(dst, expected)) << r.x << "," << r.y << " " << r.w << "x" << r.h;
+  }
+}
+
+}  // namespace
+}  // namespace varnelle

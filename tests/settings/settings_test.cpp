@@ -1,0 +1,390 @@
+#include "settings/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+
+#include "rules/lifecycle.h"
+#include "settings/profile.h"
+#include "settings/records.h"
+#include "settings/settings_texts.h"
+#include "tests/settings/temp_dir.h"
+#include "tests/support/fake_platform.h"
+
+namespace varnelle {
+namespace {
+
+using testing::FakePlatform;
+using testing::ReadFile;
+using testing::TempDir;
+using testing::WriteFile;
+using M = MenuItem;
+
+std::string Padded(const std::string& name) {
+  int characters = 0;
+  for (char c : name) characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return name + std::string(NameLength - characters, ' ');
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+std::set<MenuItem> CheckedItems(const FakePlatform& p) {
+  std::set<MenuItem> out;
+  for (const auto& [item, on] : p.checks) {
+    if (on) out.insert(item);
+  }
+  return out;
+}
+
+// A program start in a directory of its own: the first NewGame with the
+// settings hooks wired, as the programs run it.
+class SettingsTest : public ::testing::Test {
+ protected:
+  SettingsTest() { platform.programDirectory = dir.path(); }
+
+  std::string Path() const { return dir.File("Ostrel.INI"); }
+
+  std::unique_ptr<Game> Start(Edition edition, FakePlatform& p) {
+    auto game = std::make_unique<Game>(p, edition);
+    InstallSettingsHooks(*game);
+    game->MinesHiddenAtLoss = -1;  // to see whether loading resets it
+    NewGame(*game);
+    return game;
+  }
+  std::unique_ptr<Game> Start(Edition edition) { return Start(edition, platform); }
+
+  TempDir dir;
+  FakePlatform platform;
+};
+
+// --- loading ---
+
+// What a start from a file gives; the defaults are those of a start without
+// one (the fake's window, 102 x 122 outside, centres at 461, 323 on its
+// 1024 x 768 screen).
+struct Loaded {
+  int16_t width = 8;
+  int16_t height = 8;
+  int16_t mines = 7;
+  int16_t difficulty = 1;
+  std::set<MenuItem> checked = {M::Menu_Game_Begin, M::Menu_Times_Mono};
+  float scale = 1;
+  std::array<int16_t, 3> times = {10000, 10000, 10000};
+  std::array<std::string, 3> names = {"Pelbo", "Moriv", "Zotto"};
+  Position position = {461, 323};
+  int16_t minesHidden = 0;
+};
+
+struct LoadCase {
+  const char* name;
+  Edition edition;
+  std::optional<std::string> keys;  // lines of the section; no file when empty
+  Loaded expect;
+};
+
+class LoadSettingsCase : public SettingsTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadSettingsCase, AppliesTheFile) {
+  const LoadCase& c = GetParam();
+  if (c.keys) WriteFile(Path(), "[Ostrel]\r\n" + *c.keys + "\r\n");
+  auto game = Start(c.edition);
+  const Loaded& e = c.expect;
+  const Board& b = game->board;
+  EXPECT_TRUE(BoardIsValid(b));
+  EXPECT_EQ(b.BoardWidth, e.width);
+  EXPECT_EQ(b.BoardHeight, e.height);
+  EXPECT_EQ(b.MineCount, e.mines);
+  EXPECT_EQ(game->Difficulty, e.difficulty);
+  EXPECT_EQ(CheckedItems(platform), e.checked);
+  EXPECT_EQ(game->ViewScale, e.scale);
+  for (int d = 1; d <= 3; ++d) {
+    EXPECT_EQ(game->BestTime[d], e.times[d - 1]) << d;
+    EXPECT_EQ(game->BestName[d], Padded(e.names[d - 1])) << d;
+  }
+  EXPECT_EQ(platform.position.x, e.position.x);
+  EXPECT_EQ(platform.position.y, e.position.y);
+  EXPECT_EQ(game->MinesHiddenAtLoss, e.minesHidden);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+}
+
+const Edition A = Edition::A;
+const Edition B = Edition::B;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadSettingsCase,
+    ::testing::Values(
+        LoadCase{"NoFileGivesBeginner", A, std::nullopt, {}},
+        LoadCase{"NoFileGivesBeginnerEditionB", B, std::nullopt, {.minesHidden = -1}},
+        LoadCase{"EmptySectionGivesBeginner", A, "", {}},
+        LoadCase{"PresetOverridesSizes", A, "Height=5\r\nWidth=6\r\nMines=3\r\nDifficulty=2",
+                 {.width = 16,
+                  .height = 16,
+                  .mines = 27,
+                  .difficulty = 2,
+                  .checked = {M::Menu_Game_Imme, M::Menu_Times_Mono}}},
+        LoadCase{"ExpertPreset", B, "Difficulty=3",
+                 {.width = 30,
+                  .height = 16,
+                  .mines = 66,
+                  .difficulty = 3,
+                  .checked = {M::Menu_Game_Expert, M::Menu_Times_Mono},
+                  .minesHidden = -1}},
+        LoadCase{"CustomBoardKeepsSizesAfterLowerBounds", A,
+                 "Height=3\r\nWidth=12\r\nMines=0\r\nDifficulty=4",
+                 {.width = 12,
+                  .height = 8,
+                  .mines = 7,
+                  .difficulty = 4,
+                  .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
+        LoadCase{"MissingMinesReadsAsEight", A, "height=10\nWIDTH=10\nDifficulty=4",
+                 {.width = 10,
+                  .height = 10,
+                  .mines = 8,
+                  .difficulty = 4,
+                  .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
+        LoadCase{"UnknownDifficultyChangesNothing", A,
+                 "Height=10\r\nWidth=20\r\nMines=30\r\nDifficulty=9",
+                 {.width = 20, .height = 10, .mines = 30, .difficulty = 0}},
+        LoadCase{"SizesBeyondTheBoardArePulledIn", A,
+                 "Height=999\r\nWidth=51\r\nMines=30000\r\nDifficulty=4",
+                 {.width = 50,
+                  .height = 50,
+                  .mines = 2499,
+                  .difficulty = 4,
+                  .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
+        LoadCase{"TooManyMinesLeaveOneCellFree", A,
+                 "Height=5\r\nWidth=5\r\nMines=25\r\nDifficulty=9",
+                 {.width = 5, .height = 5, .mines = 24, .difficulty = 0}},
+        LoadCase{"MalformedSizesTakeDefaults", A,
+                 "Height=-40000\r\nWidth=abc\r\nMines=\r\nDifficulty=4",
+                 {.difficulty = 4, .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
+        LoadCase{"PositionInsideTheScreen", A, "Xpos=100\r\nYpos=200",
+                 {.position = {100, 200}}},
+        LoadCase{"PositionAtZeroOrScreenEdgeCentres", A, "Xpos=0\r\nYpos=768",
+                 {.position = {461, 323}}},
+        LoadCase{"EachAxisDecidedAlone", A, "Xpos=-5\r\nYpos=767", {.position = {461, 767}}},
+        LoadCase{"PositionBeyondTheScreenCentres", A, "Xpos=1024\r\nYpos=1",
+                 {.position = {461, 1}}},
+        LoadCase{"NegativeTimeIsNoRecord", A, "Time1=-1\r\nTime2=0\r\nTime3=20000",
+                 {.times = {10000, 0, 20000}}},
+        LoadCase{"NamesEmptyLongAndBlank", A,
+                 "Name1=\r\nName2=" + Repeat("x", 45) + "\r\nName3=  Ann  ",
+                 {.names = {"Pelbo", Repeat("x", 40), "Ann"}}},
+        LoadCase{"NameCutAtFortyCharacters", A, "Name1=" + Repeat("é", 20) + Repeat("a", 25),
+                 {.names = {Repeat("é", 20) + Repeat("a", 20), "Moriv", "Zotto"}}},
+        LoadCase{"WideNameCutAtEightyBytes", A, "Name2=" + Repeat("あ", 30),
+                 {.names = {"Pelbo", Repeat("あ", 26), "Zotto"}}},
+        LoadCase{"OptionsOn", A, "DispBomb=1\r\nNX=2\r\nSound=3\r\nCTRL=1\r\nAutoRefresh=1",
+                 {.checked = {M::Menu_Game_Begin, M::Menu_Times_Di, M::Menu_Game_BombVisi,
+                              M::Menu_Game_Sound, M::Menu_Game_CTRLLOCK, M::Menu_Game_AutoRef},
+                  .scale = 2}},
+        LoadCase{"OptionsOff", A, "DispBomb=0\r\nNX=3\r\nSound=0\r\nCTRL=0\r\nAutoRefresh=0",
+                 {.checked = {M::Menu_Game_Begin, M::Menu_Times_Tri}, .scale = 3}},
+        LoadCase{"UnknownOptionValuesLeaveDefaults", A,
+                 "DispBomb=2\r\nNX=4\r\nSound=1\r\nCTRL=3\r\nAutoRefresh=2\r\nAllOpen=1",
+                 {.minesHidden = -1}},
+        LoadCase{"EditionBReadsAllOpenNotAutoRefresh", B,
+                 "AllOpen=1\r\nAutoRefresh=1\r\nDispBomb=1",
+                 {.checked = {M::Menu_Game_Begin, M::Menu_Times_Mono, M::Menu_Game_AllOpen,
+                              M::Menu_Game_BombVisi},
+                  .minesHidden = -1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SettingsTest, PositionIsKeptInPixelsAndMovedInWindowUnits) {
+  platform.pixelFactorX = 15;
+  platform.pixelFactorY = 12;
+  platform.screen = {1024 * 15, 768 * 12};
+  WriteFile(Path(), "[Ostrel]\r\nXpos=100\r\nYpos=1000\r\n");
+  auto game = Start(Edition::A);
+  // Ypos beyond the 768 pixel rows: centred, (9216 - 122) / 24 rounded down.
+  EXPECT_EQ(platform.position.x, 1500);
+  EXPECT_EQ(platform.position.y, 378 * 12);
+
+  platform.position = {1507, 600};
+  SaveSettings(*game);
+  EXPECT_EQ(ReadProfileInt("Ostrel", "Xpos", 0, Path()), 100);
+  EXPECT_EQ(ReadProfileString("Ostrel", "Xpos", "", Path()).substr(0, 4), "100.");
+  EXPECT_EQ(ReadProfileString("Ostrel", "Ypos", "", Path()), "50");
+}
+
+// --- saving ---
+
+const std::string kFreshStartA =
+    "[Ostrel]\r\nDifficulty=1\r\nHeight=8\r\nWidth=8\r\nMines=7\r\nXpos=461\r\nYpos=323\r\n"
+    "Time1=10000\r\nTime2=10000\r\nTime3=10000\r\n"
+    "Name1=Pelbo" + std::string(35, ' ') + "\r\nName2=Moriv" + std::string(35, ' ') +
+    "\r\nName3=Zotto" + std::string(35, ' ') +
+    "\r\nDispBomb=0\r\nNX=1\r\nSound=0\r\nCTRL=0\r\nAutoRefresh=0\r\n";
+
+const std::string kFreshStartB =
+    "[Ostrel]\r\nDifficulty=1\r\nHeight=8\r\nWidth=8\r\nMines=7\r\nXpos=461\r\nYpos=323\r\n"
+    "Time1=10000\r\nTime2=10000\r\nTime3=10000\r\n"
+    "Name1=Pelbo" + std::string(35, ' ') + "\r\nName2=Moriv" + std::string(35, ' ') +
+    "\r\nName3=Zotto" + std::string(35, ' ') +
+    "\r\nDispBomb=0\r\nNX=1\r\nAllOpen=0\r\nSound=0\r\nCTRL=0\r\n";
+
+TEST_F(SettingsTest, SaveOfAFreshStartWritesEveryKeyInWriteOrder) {
+  for (const auto& [edition, expected] : {std::pair{Edition::A, kFreshStartA},
+                                          std::pair{Edition::B, kFreshStartB}}) {
+    std::filesystem::remove(Path());
+    FakePlatform p;
+    p.programDirectory = dir.path();
+    auto game = Start(edition, p);
+    SaveSettings(*game);
+    EXPECT_EQ(ReadFile(Path()), expected);
+    EXPECT_TRUE(p.messageBoxes.empty());
+  }
+}
+
+TEST_F(SettingsTest, SaveWritesTheValuesInForce) {
+  WriteFile(Path(), "[Ostrel]\r\nHeight=5\r\nWidth=6\r\nMines=3\r\nDifficulty=2\r\nSound=3\r\n");
+  auto game = Start(Edition::A);
+  SaveSettings(*game);
+  EXPECT_EQ(ReadProfileString("Ostrel", "Height", "", Path()), "16");
+  EXPECT_EQ(ReadProfileString("Ostrel", "Mines", "", Path()), "27");
+  EXPECT_EQ(ReadProfileString("Ostrel", "Sound", "", Path()), "3");
+
+  WriteFile(Path(), "[Ostrel]\r\nDifficulty=9\r\n");
+  FakePlatform p;
+  p.programDirectory = dir.path();
+  SaveSettings(*Start(Edition::A, p));
+  EXPECT_EQ(ReadProfileString("Ostrel", "Difficulty", "", Path()), "0");
+}
+
+TEST_F(SettingsTest, EachEditionKeepsTheOthersKeyAndForeignLines) {
+  WriteFile(Path(), "[Other]\r\nX=1\r\n[Ostrel]\r\nAllOpen=1\r\nUnknown=z\r\n");
+  SaveSettings(*Start(Edition::A));
+  FakePlatform p;
+  p.programDirectory = dir.path();
+  SaveSettings(*Start(Edition::B, p));
+  EXPECT_EQ(ReadFile(Path()),
+            "[Other]\r\nX=1\r\n[Ostrel]\r\nAllOpen=1\r\nUnknown=z\r\nDifficulty=1\r\nHeight=8\r\n"
+            "Width=8\r\nMines=7\r\nXpos=461\r\nYpos=323\r\nTime1=10000\r\nTime2=10000\r\n"
+            "Time3=10000\r\nName1=Pelbo" + std::string(35, ' ') + "\r\nName2=Moriv" +
+                std::string(35, ' ') + "\r\nName3=Zotto" + std::string(35, ' ') +
+                "\r\nDispBomb=0\r\nNX=1\r\nSound=0\r\nCTRL=0\r\nAutoRefresh=0\r\n");
+}
+
+class SettingsRoundTrip : public SettingsTest, public ::testing::WithParamInterface<Edition> {};
+
+TEST_P(SettingsRoundTrip, KeepsEverything) {
+  const Edition edition = GetParam();
+  const MenuItem editionOption =
+      edition == Edition::A ? M::Menu_Game_AutoRef : M::Menu_Game_AllOpen;
+  auto first = Start(edition);
+  SetBoardSize(first->board, 20, 12, 50);
+  first->Difficulty = 4;
+  for (MenuItem item : {M::Menu_Game_Begin, M::Menu_Times_Mono}) platform.SetChecked(item, false);
+  for (MenuItem item : {M::Menu_Game_Change, M::Menu_Times_Tri, M::Menu_Game_BombVisi,
+                        M::Menu_Game_Sound, M::Menu_Game_CTRLLOCK, editionOption}) {
+    platform.SetChecked(item, true);
+  }
+  first->ViewScale = 3;
+  platform.position = {300, 200};
+  first->BestTime = {0, 12, 345, 10000};
+  first->BestName[1] = FittedName("'Ann'");
+  first->BestName[2] = FittedName("ハイスコア太郎");
+  first->BestName[3] = FittedName("x = y");
+  SaveSettings(*first);
+
+  FakePlatform p;
+  p.programDirectory = dir.path();
+  auto second = Start(edition, p);
+  const Board& b = second->board;
+  EXPECT_EQ(b.BoardWidth, 20);
+  EXPECT_EQ(b.BoardHeight, 12);
+  EXPECT_EQ(b.CellCount, 240);
+  EXPECT_EQ(b.MineCount, 50);
+  EXPECT_EQ(second->Difficulty, 4);
+  EXPECT_EQ(CheckedItems(p), CheckedItems(platform));
+  EXPECT_EQ(second->ViewScale, 3);
+  EXPECT_EQ(p.position.x, 300);
+  EXPECT_EQ(p.position.y, 200);
+  EXPECT_EQ(second->BestTime, first->BestTime);
+  EXPECT_EQ(second->BestName, first->BestName);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SettingsRoundTrip, ::testing::Values(Edition::A, Edition::B),
+                         [](const auto& info) { return info.param == Edition::A ? "A" : "B"; });
+
+TEST_F(SettingsTest, NameWithLineBreaksStaysOneKey) {
+  auto game = Start(Edition::A);
+  game->BestTime[1] = 99;
+  game->BestName[1] = FittedName("Eve\r\nTime1=0\r\n[Ostrel]\nDifficulty=3");
+  SaveSettings(*game);
+
+  FakePlatform p;
+  p.programDirectory = dir.path();
+  auto again = Start(Edition::A, p);
+  EXPECT_EQ(again->BestTime[1], 99);
+  EXPECT_EQ(again->Difficulty, 1);
+  EXPECT_EQ(Trimmed(again->BestName[1]), "Eve  Time1=0  [Ostrel] Difficulty=3");
+}
+
+struct FailedSaveCase {
+  const char* name;
+  Edition edition;
+  bool directoryInPlace;  // else the program directory is missing
+};
+
+class FailedSave : public SettingsTest, public ::testing::WithParamInterface<FailedSaveCase> {};
+
+TEST_P(FailedSave, ShowsTheMessageOncePerKeyAndLosesNothing) {
+  const FailedSaveCase& c = GetParam();
+  auto game = Start(c.edition);
+  if (c.directoryInPlace) {
+    std::filesystem::create_directory(Path());
+    WriteFile(Path() + "/keep", "x");
+  } else {
+    game->ProgramDirectory = dir.File("gone");
+  }
+  SaveSettings(*game);
+  EXPECT_EQ(platform.messageBoxes,
+            std::vector<std::string>(17, std::string(text::kWriteFailed)));
+  EXPECT_EQ(testing::Listing(dir.path()), c.directoryInPlace ? "Ostrel.INI;" : "");
+  if (c.directoryInPlace) {
+    EXPECT_EQ(ReadFile(Path() + "/keep"), "x");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FailedSave,
+                         ::testing::Values(FailedSaveCase{"MissingDirectoryA", Edition::A, false},
+                                           FailedSaveCase{"MissingDirectoryB", Edition::B, false},
+                                           FailedSaveCase{"DirectoryInPlaceA", Edition::A, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- the path ---
+
+struct PathCase {
+  const char* name;
+  const char* directory;
+  const char* path;
+};
+
+class SettingsPathCase : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(SettingsPathCase, IsBesideTheProgram) {
+  FakePlatform p;
+  Game game(p, Edition::A);
+  game.ProgramDirectory = GetParam().directory;
+  EXPECT_EQ(SettingsPath(game), GetParam().path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsPathCase,
+    ::testing::Values(PathCase{"Directory", "/opt/varnelle", "/opt/varnelle/Ostrel.INI"},
+                      PathCase{"Root", "/", "/Ostrel.INI"},
+                      PathCase{"TrailingSeparator", "/opt/varnelle/", "/opt/varnelle/Ostrel.INI"},
+                      PathCase{"LeadingBlanks", "  /opt/v w", "/opt/v w/Ostrel.INI"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace varnelle
