@@ -70,10 +70,10 @@ void PointerRelease(Game& game) {
     if (game.GameState == 0) {
       game.hooks.DrawFace(kFaceSmile);
     } else if (game.GameState == 1) {
+      // MinesHiddenAtLoss is not taken from the option here: it follows what
+      // the lost board shows (set at the loss and by a full repaint), so a
+      // toggle after the loss cannot make the reset undraw the wrong looks.
       game.hooks.DrawFace(kFaceLost);
-      if (game.edition == Edition::A) {
-        game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi) ? -1 : 0;
-      }
     }
     return;
   }

@@ -189,6 +189,11 @@ void RepaintWindow(Game& game, Renderer& r) {
   DrawBoard(game, r, [&](int16_t cell) {
     if (const auto look = PaintLook(game, cell)) DrawCellLook(game, r, cell, *look, RasterOp::Or);
   });
+  // A lost board is now drawn by the option as it stands; the face-button
+  // reset must undraw exactly that.
+  if (game.edition == Edition::A && game.GameState == 1) {
+    game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi) ? -1 : 0;
+  }
   if (game.edition == Edition::A) CopyCounters(game, r);
   SurfaceChanged(game, r, WholeSurface(r));
   // Not used by edition B, whose picture is retained; should it be, the

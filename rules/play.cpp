@@ -65,9 +65,15 @@ void OpenCell(Game& game, int16_t p) {
     game.hooks.ShowOpenedCell(p);
     RefreshIfB(game);
     game.hooks.DrawFace(kFaceLost);
-    if (game.edition == Edition::A) game.ExplodedCell = p;
+    const bool hidden = game.Checked(MenuItem::Menu_Game_BombVisi);
+    if (game.edition == Edition::A) {
+      game.ExplodedCell = p;
+      // Remembers how the lost board is drawn, so that the face-button reset
+      // undraws what is on screen even if the option changes afterwards.
+      game.MinesHiddenAtLoss = hidden ? -1 : 0;
+    }
     game.GameState = 1;
-    if (!game.Checked(MenuItem::Menu_Game_BombVisi)) {
+    if (!hidden) {
       RevealAfterLoss(game, p);
       RefreshIfB(game);
     }

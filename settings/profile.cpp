@@ -24,8 +24,8 @@ enum class FileStatus { kRead, kMissing, kFailed };
 FileStatus ReadWholeFile(const std::string& path, std::string& content) {
   content.clear();
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return (errno == ENOENT || errno == ENOTDIR) ? FileStatus::kMissing
-                                                           : FileStatus::kFailed;
+  if (fd < 0)
+    return (errno == ENOENT || errno == ENOTDIR) ? FileStatus::kMissing : FileStatus::kFailed;
   char buffer[8192];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -102,8 +102,8 @@ std::string_view TrimBlanks(std::string_view s) {
 
 bool SameName(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 enum class LineKind { kBlank, kComment, kSection, kKey };
@@ -114,7 +114,7 @@ struct Line {
   LineKind kind = LineKind::kBlank;
   std::string_view name = {};   // section or key name, trimmed
   std::string_view value = {};  // key value, trimmed
-  bool hasValue = false;   // the key line holds '='
+  bool hasValue = false;        // the key line holds '='
 };
 
 Line ClassifyLine(std::string_view text, std::string_view ending) {
@@ -126,8 +126,8 @@ Line ClassifyLine(std::string_view text, std::string_view ending) {
   } else if (t.front() == '[') {
     line.kind = LineKind::kSection;
     const size_t close = t.find(']');
-    line.name = TrimBlanks(t.substr(1, close == std::string_view::npos ? std::string_view::npos
-                                                                       : close - 1));
+    line.name = TrimBlanks(
+        t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
   } else {
     line.kind = LineKind::kKey;
     const size_t equals = t.find('=');
@@ -159,8 +159,8 @@ void Parse(ParsedFile& file) {
       file.lines.push_back(ClassifyLine(rest, {}));
       break;
     }
-    const size_t endLength = (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n')
-                                 ? 2 : 1;
+    const size_t endLength =
+        (rest[end] == '\r' && end + 1 < rest.size() && rest[end + 1] == '\n') ? 2 : 1;
     file.lines.push_back(ClassifyLine(rest.substr(0, end), rest.substr(end, endLength)));
     rest.remove_prefix(end + endLength);
   }

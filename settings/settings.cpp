@@ -156,8 +156,12 @@ std::string WriteDifficulty(const Game& g) { return std::to_string(g.Difficulty)
 std::string WriteHeight(const Game& g) { return std::to_string(g.board.BoardHeight); }
 std::string WriteWidth(const Game& g) { return std::to_string(g.board.BoardWidth); }
 std::string WriteMines(const Game& g) { return std::to_string(g.board.MineCount); }
-std::string WriteXpos(const Game& g) { return PixelText(g.platform.WindowPosition().x, FactorX(g)); }
-std::string WriteYpos(const Game& g) { return PixelText(g.platform.WindowPosition().y, FactorY(g)); }
+std::string WriteXpos(const Game& g) {
+  return PixelText(g.platform.WindowPosition().x, FactorX(g));
+}
+std::string WriteYpos(const Game& g) {
+  return PixelText(g.platform.WindowPosition().y, FactorY(g));
+}
 
 template <int kPreset>
 std::string WriteTime(const Game& g) {
@@ -174,7 +178,9 @@ std::string WriteName(const Game& g) {
 std::string WriteDispBomb(const Game& g) { return CheckText(g, MenuItem::Menu_Game_BombVisi); }
 std::string WriteNX(const Game& g) { return std::to_string(std::lround(g.ViewScale)); }
 std::string WriteAllOpen(const Game& g) { return CheckText(g, MenuItem::Menu_Game_AllOpen); }
-std::string WriteSound(const Game& g) { return CheckText(g, MenuItem::Menu_Game_Sound, "3"); }
+std::string WriteSound(const Game& g) {
+  return CheckText(g, MenuItem::Menu_Game_Sound, std::to_string(kSoundOnValue));
+}
 std::string WriteCTRL(const Game& g) { return CheckText(g, MenuItem::Menu_Game_CTRLLOCK); }
 std::string WriteAutoRefresh(const Game& g) { return CheckText(g, MenuItem::Menu_Game_AutoRef); }
 
@@ -182,73 +188,77 @@ std::string WriteAutoRefresh(const Game& g) { return CheckText(g, MenuItem::Menu
 
 enum class KeyEdition : uint8_t { kBoth, kOnlyA, kOnlyB };
 
-struct SettingsKey {
-  std::string_view key;
-  KeyEdition edition = KeyEdition::kBoth;
-  int8_t writeOrder = 0;  // place in a save; the table itself is in reading order
-  // What a missing key reads as: a number, a text for text keys, or the edge
-  // that centres the window.
+// What a missing key reads as: a number, a text (for the text keys), or the
+// edge that centres the window on one axis.
+struct Missing {
   int16_t number = 0;
   std::string_view text = {};
   int (*centred)(const Game&) = nullptr;
-  // How a value read is applied: exactly one of the two is set.
-  void (*readNumber)(Game&, int16_t) = nullptr;
-  void (*readText)(Game&, std::string_view) = nullptr;
-  std::string (*write)(const Game&) = nullptr;
+};
+constexpr Missing Number(int16_t n) { return {n, {}, nullptr}; }
+constexpr Missing Text(std::string_view t) { return {0, t, nullptr}; }
+constexpr Missing Centred(int (*edge)(const Game&)) { return {0, {}, edge}; }
+
+// How a value read is applied; a key is read as a text or as a number.
+struct Reader {
+  void (*number)(Game&, int16_t) = nullptr;
+  void (*text)(Game&, std::string_view) = nullptr;
+};
+constexpr Reader Reads(void (*f)(Game&, int16_t)) { return {f, nullptr}; }
+constexpr Reader Reads(void (*f)(Game&, std::string_view)) { return {nullptr, f}; }
+
+struct SettingsKey {
+  std::string_view key;
+  KeyEdition edition;
+  int8_t writeOrder;  // place in a save; the table itself is in reading order
+  Missing missing;
+  Reader read;
+  std::string (*write)(const Game&);
 };
 
+constexpr KeyEdition kBoth = KeyEdition::kBoth;
 constexpr KeyEdition kA = KeyEdition::kOnlyA;
 constexpr KeyEdition kB = KeyEdition::kOnlyB;
 
+constexpr const auto& kNames = text::kDefaultBestNames;
+
 // Difficulty is read after the three sizes, so that a preset overrides them,
 // and written first.
+// clang-format off
 constexpr std::array<SettingsKey, 18> kSettingsKeys = {{
-    {.key = "Height", .writeOrder = 1, .number = 8, .readNumber = ReadHeight, .write = WriteHeight},
-    {.key = "Width", .writeOrder = 2, .number = 8, .readNumber = ReadWidth, .write = WriteWidth},
-    {.key = "Mines", .writeOrder = 3, .number = 8, .readNumber = ReadMines, .write = WriteMines},
-    {.key = "Difficulty",
-     .writeOrder = 0,
-     .number = 1,
-     .readNumber = ReadDifficulty,
-     .write = WriteDifficulty},
-    {.key = "Xpos", .writeOrder = 4, .centred = CentredLeft, .readNumber = ReadXpos,
-     .write = WriteXpos},
-    {.key = "Ypos", .writeOrder = 5, .centred = CentredTop, .readNumber = ReadYpos,
-     .write = WriteYpos},
-    {.key = "Time1", .writeOrder = 6, .number = kTimeCap, .readNumber = ReadTime<1>,
-     .write = WriteTime<1>},
-    {.key = "Time2", .writeOrder = 7, .number = kTimeCap, .readNumber = ReadTime<2>,
-     .write = WriteTime<2>},
-    {.key = "Time3", .writeOrder = 8, .number = kTimeCap, .readNumber = ReadTime<3>,
-     .write = WriteTime<3>},
-    {.key = "Name1", .writeOrder = 9, .text = text::kDefaultBestNames[1], .readText = ReadName<1>,
-     .write = WriteName<1>},
-    {.key = "Name2", .writeOrder = 10, .text = text::kDefaultBestNames[2],
-     .readText = ReadName<2>, .write = WriteName<2>},
-    {.key = "Name3", .writeOrder = 11, .text = text::kDefaultBestNames[3],
-     .readText = ReadName<3>, .write = WriteName<3>},
-    {.key = "DispBomb", .writeOrder = 12, .number = 0, .readNumber = ReadDispBomb,
-     .write = WriteDispBomb},
-    {.key = "NX", .writeOrder = 13, .number = 1, .readNumber = ReadNX, .write = WriteNX},
-    {.key = "AllOpen", .edition = kB, .writeOrder = 14, .number = 0, .readNumber = ReadAllOpen,
-     .write = WriteAllOpen},
-    {.key = "Sound", .writeOrder = 15, .number = 0, .readNumber = ReadSound, .write = WriteSound},
-    {.key = "CTRL", .writeOrder = 16, .number = 0, .readNumber = ReadCTRL, .write = WriteCTRL},
-    {.key = "AutoRefresh", .edition = kA, .writeOrder = 17, .number = 0,
-     .readNumber = ReadAutoRefresh, .write = WriteAutoRefresh},
+    // key, edition, place in a save, what a missing key reads as, read, write
+    {"Height",      kBoth, 1,  Number(8),            Reads(ReadHeight),      WriteHeight},
+    {"Width",       kBoth, 2,  Number(8),            Reads(ReadWidth),       WriteWidth},
+    {"Mines",       kBoth, 3,  Number(8),            Reads(ReadMines),       WriteMines},
+    {"Difficulty",  kBoth, 0,  Number(1),            Reads(ReadDifficulty),  WriteDifficulty},
+    {"Xpos",        kBoth, 4,  Centred(CentredLeft), Reads(ReadXpos),        WriteXpos},
+    {"Ypos",        kBoth, 5,  Centred(CentredTop),  Reads(ReadYpos),        WriteYpos},
+    {"Time1",       kBoth, 6,  Number(kTimeCap),     Reads(ReadTime<1>),     WriteTime<1>},
+    {"Time2",       kBoth, 7,  Number(kTimeCap),     Reads(ReadTime<2>),     WriteTime<2>},
+    {"Time3",       kBoth, 8,  Number(kTimeCap),     Reads(ReadTime<3>),     WriteTime<3>},
+    {"Name1",       kBoth, 9,  Text(kNames[1]),      Reads(ReadName<1>),     WriteName<1>},
+    {"Name2",       kBoth, 10, Text(kNames[2]),      Reads(ReadName<2>),     WriteName<2>},
+    {"Name3",       kBoth, 11, Text(kNames[3]),      Reads(ReadName<3>),     WriteName<3>},
+    {"DispBomb",    kBoth, 12, Number(0),            Reads(ReadDispBomb),    WriteDispBomb},
+    {"NX",          kBoth, 13, Number(1),            Reads(ReadNX),          WriteNX},
+    {"AllOpen",     kB,    14, Number(0),            Reads(ReadAllOpen),     WriteAllOpen},
+    {"Sound",       kBoth, 15, Number(0),            Reads(ReadSound),       WriteSound},
+    {"CTRL",        kBoth, 16, Number(0),            Reads(ReadCTRL),        WriteCTRL},
+    {"AutoRefresh", kA,    17, Number(0),            Reads(ReadAutoRefresh), WriteAutoRefresh},
 }};
+// clang-format on
 
 bool BelongsTo(const SettingsKey& k, Edition e) {
-  return k.edition == KeyEdition::kBoth || (k.edition == kA) == (e == Edition::A);
+  return k.edition == kBoth || (k.edition == kA) == (e == Edition::A);
 }
 
 void Load(Game& g, const SettingsKey& k, const std::string& path) {
   const std::string_view section = text::kSettingsSection;
-  if (k.readText != nullptr) {
-    k.readText(g, ReadProfileString(section, k.key, k.text, path));
+  if (k.read.text != nullptr) {
+    k.read.text(g, ReadProfileString(section, k.key, k.missing.text, path));
   } else {
-    const int missing = k.centred != nullptr ? k.centred(g) : k.number;
-    k.readNumber(g, ReadProfileInt(section, k.key, missing, path));
+    const int missing = k.missing.centred != nullptr ? k.missing.centred(g) : k.missing.number;
+    k.read.number(g, ReadProfileInt(section, k.key, missing, path));
   }
 }
 
@@ -272,8 +282,9 @@ void LoadSettings(Game& game) {
 void SaveSettings(Game& game) {
   std::array<const SettingsKey*, kSettingsKeys.size()> order{};
   for (size_t i = 0; i < kSettingsKeys.size(); ++i) order[i] = &kSettingsKeys[i];
-  std::sort(order.begin(), order.end(),
-            [](const SettingsKey* a, const SettingsKey* b) { return a->writeOrder < b->writeOrder; });
+  std::sort(order.begin(), order.end(), [](const SettingsKey* a, const SettingsKey* b) {
+    return a->writeOrder < b->writeOrder;
+  });
   const std::string path = SettingsPath(game);
   for (const SettingsKey* k : order) {
     if (!BelongsTo(*k, game.edition)) continue;

@@ -18,8 +18,7 @@ inline constexpr std::array<std::string_view, 4> kDefaultBestNames = {"", "Pelbo
 
 // The best-time message box.
 inline constexpr std::string_view kBestTimesTitle = "ハイスコア";
-inline constexpr std::array<std::string_view, 4> kBestTimeLevels = {"", "初級:", "中級:",
-                                                                    "上級:"};
+inline constexpr std::array<std::string_view, 4> kBestTimeLevels = {"", "初級:", "中級:", "上級:"};
 inline constexpr std::string_view kBestTimeGap = "   ";
 inline constexpr std::string_view kSecondsUnit = " 秒   ";
 

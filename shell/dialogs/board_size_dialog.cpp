@@ -78,9 +78,9 @@ class BoardSizeDialog : public QDialog {
       ScaleControl(*w);
     }
     ScaleForm(*this);
-    const QRect screen = (parentWidget() != nullptr ? parentWidget()->screen()
-                                                    : QGuiApplication::primaryScreen())
-                             ->geometry();
+    const QRect screen =
+        (parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen())
+            ->geometry();
     move(screen.x() + (screen.width() - width()) / 2,
          screen.y() + (screen.height() - height()) / 2);
 

@@ -17,7 +17,9 @@ int ToPixels(int twips) {
 }
 
 // Int(value * FontScale) in single precision, as the layout factor is kept.
-int Scaled(int twips) { return static_cast<int>(std::floor(static_cast<float>(twips) * FontScale)); }
+int Scaled(int twips) {
+  return static_cast<int>(std::floor(static_cast<float>(twips) * FontScale));
+}
 
 }  // namespace
 

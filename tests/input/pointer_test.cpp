@@ -120,9 +120,10 @@ TEST_F(PointerFixture, ReleaseShowsTheFaceOfTheGameState) {
   Load({".....", ".....", ".....", ".....", "....*"});
   PointerRelease(game);
   game.GameState = 1;
-  platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+  game.MinesHiddenAtLoss = 0;
+  platform.checks[MenuItem::Menu_Game_BombVisi] = true;  // toggled after the loss
   PointerRelease(game);
-  EXPECT_EQ(game.MinesHiddenAtLoss, -1);
+  EXPECT_EQ(game.MinesHiddenAtLoss, 0);  // the board still shows the mines
   game.GameState = 2;
   PointerRelease(game);
   EXPECT_EQ(platform.log, (Lines{"DrawFace 1", "DrawFace 3"}));

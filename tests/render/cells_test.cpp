@@ -266,13 +266,24 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Scenario{"AfterLossWithMinesShown", kLossBoard,
                                [](DrawnGame& d) {
                                  OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                                 d.game.MinesHiddenAtLoss = 0;  // the release after the loss
+                               }},
+                      // The option changed after the loss: the reset still
+                      // undraws what the board shows.
+                      Scenario{"OptionToggledAfterLoss", kLossBoard,
+                               [](DrawnGame& d) {
+                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+                                 d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+                               }},
+                      Scenario{"OptionToggledAndRepaintedAfterLoss", kLossBoard,
+                               [](DrawnGame& d) {
+                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+                                 d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+                                 RepaintWindow(d.game, d.renderer);
                                }},
                       Scenario{"AfterLossWithMinesHidden", kLossBoard,
                                [](DrawnGame& d) {
                                  d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
                                  OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                                 d.game.MinesHiddenAtLoss = -1;
                                }},
                       Scenario{"AfterWin", kWinBoard,
                                [](DrawnGame& d) {

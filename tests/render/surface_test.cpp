@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,25 @@ INSTANTIATE_TEST_SUITE_P(Rectangles, StretchCopyTest,
                            return std::get<0>(info.param).name + "_" +
                                   OpName(std::get<1>(info.param));
                          });
+
+// The same rule over many rectangles around both surfaces' edges.
+TEST(StretchCopy, RandomRectanglesNearTheEdgesMatchTheSampledPixels) {
+  std::mt19937 rng(20240611);
+  auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  const Surface src = Pattern(13, 9, 0x00800000);
+  const Surface before = Pattern(17, 11, 0x00008000);
+  for (int i = 0; i < 3000; ++i) {
+    const int n = pick(1, 3);
+    const PixelRect s{pick(-6, 14), pick(-5, 10), pick(1, 15), pick(1, 11)};
+    const PixelRect d{pick(-20, 18), pick(-15, 12), s.w * n, s.h * n};
+    const RasterOp op = static_cast<RasterOp>(pick(0, 2));
+    Surface dst = before;
+    StretchCopy(dst, d, src, s, op);
+    ASSERT_TRUE(SamePixels(dst, Expected(before, d, src, s, n, op)))
+        << "d " << d.x << "," << d.y << " " << d.w << "x" << d.h << "; s " << s.x << "," << s.y
+        << " " << s.w << "x" << s.h << "; " << OpName(op);
+  }
+}
 
 TEST(StretchCopy, XorTwiceRestoresAndOrOnBlackEqualsCopy) {
   const Surface src = Pattern(20, 10, 0x00400000);

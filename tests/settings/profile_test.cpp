@@ -78,12 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBF[Ostrel]\r\nH=3\r\n", "H", "3", 3},
         ReadCase{"EightyBytesKept", "[Ostrel]\r\nN=" + k80 + "\r\n", "N", k80, 0},
         ReadCase{"CutAtEightyBytes", "[Ostrel]\r\nN=" + k80 + "b\r\n", "N", k80, 0},
-        ReadCase{"CharacterEndingAtEightyKept", "[Ostrel]\r\nN=" + k77 + "あ\r\n", "N",
-                 k77 + "あ", 0},
-        ReadCase{"CharacterCrossingEightyDropped", "[Ostrel]\r\nN=" + k78 + "あ\r\n", "N", k78,
+        ReadCase{"CharacterEndingAtEightyKept", "[Ostrel]\r\nN=" + k77 + "あ\r\n", "N", k77 + "あ",
                  0},
-        ReadCase{"CharacterStartingAtEightyDropped", "[Ostrel]\r\nN=" + k79 + "あい\r\n", "N",
-                 k79, 0}),
+        ReadCase{"CharacterCrossingEightyDropped", "[Ostrel]\r\nN=" + k78 + "あ\r\n", "N", k78, 0},
+        ReadCase{"CharacterStartingAtEightyDropped", "[Ostrel]\r\nN=" + k79 + "あい\r\n", "N", k79,
+                 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileReadFile, MissingFileOrDirectoryGivesDefaults) {
@@ -151,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "\xEF\xBB\xBF[Ostrel]\r\nH=5\r\n"},
         WriteCase{"KeepsTrailingBlanksOfValue", std::nullopt, "Name1", "Ann  ",
                   "[Ostrel]\r\nName1=Ann  \r\n"},
-        WriteCase{"BlanksControlCharacters", "[Ostrel]\r\nName1=x\r\n", "Name1",
-                  "a\r\n[X]\tb\x7F", "[Ostrel]\r\nName1=a  [X] b \r\n"},
+        WriteCase{"BlanksControlCharacters", "[Ostrel]\r\nName1=x\r\n", "Name1", "a\r\n[X]\tb\x7F",
+                  "[Ostrel]\r\nName1=a  [X] b \r\n"},
         WriteCase{"QuotesAQuotedValue", std::nullopt, "Name1", "'Ann' ",
                   "[Ostrel]\r\nName1=\"'Ann' \"\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });

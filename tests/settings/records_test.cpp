@@ -83,11 +83,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"OneSecondSlowerShowsNothing", 3, 51, true, "Ann", false, "Zotto" + kBlanks35},
         RecordCase{"CloseBoxKeepsTheOldNameAndTheNewTime", 2, 40, false, "Ann", true,
                    "Moriv" + kBlanks35},
-        RecordCase{"LongNameCutToFortyCharacters", 1, 1, true,
-                   Repeat("ハイスコア", 8) + "ハイ", true, Repeat("ハイスコア", 8)},
+        RecordCase{"LongNameCutToFortyCharacters", 1, 1, true, Repeat("ハイスコア", 8) + "ハイ",
+                   true, Repeat("ハイスコア", 8)},
         RecordCase{"EmptyNameStoresBlanks", 1, 1, true, "", true, std::string(40, ' ')},
-        RecordCase{"TrailingBlanksAreNotKept", 1, 1, true, "Ann" + std::string(45, ' '),
-                   true, "Ann" + std::string(37, ' ')}),
+        RecordCase{"TrailingBlanksAreNotKept", 1, 1, true, "Ann" + std::string(45, ' '), true,
+                   "Ann" + std::string(37, ' ')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BestTimeTest, CustomOrNoBoardRecordsNothing) {

@@ -124,74 +124,97 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"NoFileGivesBeginner", A, std::nullopt, {}},
         LoadCase{"NoFileGivesBeginnerEditionB", B, std::nullopt, {.minesHidden = -1}},
         LoadCase{"EmptySectionGivesBeginner", A, "", {}},
-        LoadCase{"PresetOverridesSizes", A, "Height=5\r\nWidth=6\r\nMines=3\r\nDifficulty=2",
+        LoadCase{"PresetOverridesSizes",
+                 A,
+                 "Height=5\r\nWidth=6\r\nMines=3\r\nDifficulty=2",
                  {.width = 16,
                   .height = 16,
                   .mines = 27,
                   .difficulty = 2,
                   .checked = {M::Menu_Game_Imme, M::Menu_Times_Mono}}},
-        LoadCase{"ExpertPreset", B, "Difficulty=3",
+        LoadCase{"ExpertPreset",
+                 B,
+                 "Difficulty=3",
                  {.width = 30,
                   .height = 16,
                   .mines = 66,
                   .difficulty = 3,
                   .checked = {M::Menu_Game_Expert, M::Menu_Times_Mono},
                   .minesHidden = -1}},
-        LoadCase{"CustomBoardKeepsSizesAfterLowerBounds", A,
+        LoadCase{"CustomBoardKeepsSizesAfterLowerBounds",
+                 A,
                  "Height=3\r\nWidth=12\r\nMines=0\r\nDifficulty=4",
                  {.width = 12,
                   .height = 8,
                   .mines = 7,
                   .difficulty = 4,
                   .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
-        LoadCase{"MissingMinesReadsAsEight", A, "height=10\nWIDTH=10\nDifficulty=4",
+        LoadCase{"MissingMinesReadsAsEight",
+                 A,
+                 "height=10\nWIDTH=10\nDifficulty=4",
                  {.width = 10,
                   .height = 10,
                   .mines = 8,
                   .difficulty = 4,
                   .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
-        LoadCase{"UnknownDifficultyChangesNothing", A,
+        LoadCase{"UnknownDifficultyChangesNothing",
+                 A,
                  "Height=10\r\nWidth=20\r\nMines=30\r\nDifficulty=9",
                  {.width = 20, .height = 10, .mines = 30, .difficulty = 0}},
-        LoadCase{"SizesBeyondTheBoardArePulledIn", A,
+        LoadCase{"SizesBeyondTheBoardArePulledIn",
+                 A,
                  "Height=999\r\nWidth=51\r\nMines=30000\r\nDifficulty=4",
                  {.width = 50,
                   .height = 50,
                   .mines = 2499,
                   .difficulty = 4,
                   .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
-        LoadCase{"TooManyMinesLeaveOneCellFree", A,
+        LoadCase{"TooManyMinesLeaveOneCellFree",
+                 A,
                  "Height=5\r\nWidth=5\r\nMines=25\r\nDifficulty=9",
                  {.width = 5, .height = 5, .mines = 24, .difficulty = 0}},
-        LoadCase{"MalformedSizesTakeDefaults", A,
+        LoadCase{"MalformedSizesTakeDefaults",
+                 A,
                  "Height=-40000\r\nWidth=abc\r\nMines=\r\nDifficulty=4",
                  {.difficulty = 4, .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
-        LoadCase{"PositionInsideTheScreen", A, "Xpos=100\r\nYpos=200",
-                 {.position = {100, 200}}},
-        LoadCase{"PositionAtZeroOrScreenEdgeCentres", A, "Xpos=0\r\nYpos=768",
-                 {.position = {461, 323}}},
+        LoadCase{"PositionInsideTheScreen", A, "Xpos=100\r\nYpos=200", {.position = {100, 200}}},
+        LoadCase{
+            "PositionAtZeroOrScreenEdgeCentres", A, "Xpos=0\r\nYpos=768", {.position = {461, 323}}},
         LoadCase{"EachAxisDecidedAlone", A, "Xpos=-5\r\nYpos=767", {.position = {461, 767}}},
-        LoadCase{"PositionBeyondTheScreenCentres", A, "Xpos=1024\r\nYpos=1",
-                 {.position = {461, 1}}},
-        LoadCase{"NegativeTimeIsNoRecord", A, "Time1=-1\r\nTime2=0\r\nTime3=20000",
+        LoadCase{
+            "PositionBeyondTheScreenCentres", A, "Xpos=1024\r\nYpos=1", {.position = {461, 1}}},
+        LoadCase{"NegativeTimeIsNoRecord",
+                 A,
+                 "Time1=-1\r\nTime2=0\r\nTime3=20000",
                  {.times = {10000, 0, 20000}}},
-        LoadCase{"NamesEmptyLongAndBlank", A,
+        LoadCase{"NamesEmptyLongAndBlank",
+                 A,
                  "Name1=\r\nName2=" + Repeat("x", 45) + "\r\nName3=  Ann  ",
                  {.names = {"Pelbo", Repeat("x", 40), "Ann"}}},
-        LoadCase{"NameCutAtFortyCharacters", A, "Name1=" + Repeat("é", 20) + Repeat("a", 25),
+        LoadCase{"NameCutAtFortyCharacters",
+                 A,
+                 "Name1=" + Repeat("é", 20) + Repeat("a", 25),
                  {.names = {Repeat("é", 20) + Repeat("a", 20), "Moriv", "Zotto"}}},
-        LoadCase{"WideNameCutAtEightyBytes", A, "Name2=" + Repeat("あ", 30),
+        LoadCase{"WideNameCutAtEightyBytes",
+                 A,
+                 "Name2=" + Repeat("あ", 30),
                  {.names = {"Pelbo", Repeat("あ", 26), "Zotto"}}},
-        LoadCase{"OptionsOn", A, "DispBomb=1\r\nNX=2\r\nSound=3\r\nCTRL=1\r\nAutoRefresh=1",
+        LoadCase{"OptionsOn",
+                 A,
+                 "DispBomb=1\r\nNX=2\r\nSound=3\r\nCTRL=1\r\nAutoRefresh=1",
                  {.checked = {M::Menu_Game_Begin, M::Menu_Times_Di, M::Menu_Game_BombVisi,
                               M::Menu_Game_Sound, M::Menu_Game_CTRLLOCK, M::Menu_Game_AutoRef},
                   .scale = 2}},
-        LoadCase{"OptionsOff", A, "DispBomb=0\r\nNX=3\r\nSound=0\r\nCTRL=0\r\nAutoRefresh=0",
+        LoadCase{"OptionsOff",
+                 A,
+                 "DispBomb=0\r\nNX=3\r\nSound=0\r\nCTRL=0\r\nAutoRefresh=0",
                  {.checked = {M::Menu_Game_Begin, M::Menu_Times_Tri}, .scale = 3}},
-        LoadCase{"UnknownOptionValuesLeaveDefaults", A,
+        LoadCase{"UnknownOptionValuesLeaveDefaults",
+                 A,
                  "DispBomb=2\r\nNX=4\r\nSound=1\r\nCTRL=3\r\nAutoRefresh=2\r\nAllOpen=1",
                  {.minesHidden = -1}},
-        LoadCase{"EditionBReadsAllOpenNotAutoRefresh", B,
+        LoadCase{"EditionBReadsAllOpenNotAutoRefresh",
+                 B,
                  "AllOpen=1\r\nAutoRefresh=1\r\nDispBomb=1",
                  {.checked = {M::Menu_Game_Begin, M::Menu_Times_Mono, M::Menu_Game_AllOpen,
                               M::Menu_Game_BombVisi},
@@ -220,20 +243,20 @@ TEST_F(SettingsTest, PositionIsKeptInPixelsAndMovedInWindowUnits) {
 const std::string kFreshStartA =
     "[Ostrel]\r\nDifficulty=1\r\nHeight=8\r\nWidth=8\r\nMines=7\r\nXpos=461\r\nYpos=323\r\n"
     "Time1=10000\r\nTime2=10000\r\nTime3=10000\r\n"
-    "Name1=Pelbo" + std::string(35, ' ') + "\r\nName2=Moriv" + std::string(35, ' ') +
-    "\r\nName3=Zotto" + std::string(35, ' ') +
-    "\r\nDispBomb=0\r\nNX=1\r\nSound=0\r\nCTRL=0\r\nAutoRefresh=0\r\n";
+    "Name1=Pelbo" +
+    std::string(35, ' ') + "\r\nName2=Moriv" + std::string(35, ' ') + "\r\nName3=Zotto" +
+    std::string(35, ' ') + "\r\nDispBomb=0\r\nNX=1\r\nSound=0\r\nCTRL=0\r\nAutoRefresh=0\r\n";
 
 const std::string kFreshStartB =
     "[Ostrel]\r\nDifficulty=1\r\nHeight=8\r\nWidth=8\r\nMines=7\r\nXpos=461\r\nYpos=323\r\n"
     "Time1=10000\r\nTime2=10000\r\nTime3=10000\r\n"
-    "Name1=Pelbo" + std::string(35, ' ') + "\r\nName2=Moriv" + std::string(35, ' ') +
-    "\r\nName3=Zotto" + std::string(35, ' ') +
-    "\r\nDispBomb=0\r\nNX=1\r\nAllOpen=0\r\nSound=0\r\nCTRL=0\r\n";
+    "Name1=Pelbo" +
+    std::string(35, ' ') + "\r\nName2=Moriv" + std::string(35, ' ') + "\r\nName3=Zotto" +
+    std::string(35, ' ') + "\r\nDispBomb=0\r\nNX=1\r\nAllOpen=0\r\nSound=0\r\nCTRL=0\r\n";
 
 TEST_F(SettingsTest, SaveOfAFreshStartWritesEveryKeyInWriteOrder) {
-  for (const auto& [edition, expected] : {std::pair{Edition::A, kFreshStartA},
-                                          std::pair{Edition::B, kFreshStartB}}) {
+  for (const auto& [edition, expected] :
+       {std::pair{Edition::A, kFreshStartA}, std::pair{Edition::B, kFreshStartB}}) {
     std::filesystem::remove(Path());
     FakePlatform p;
     p.programDirectory = dir.path();
@@ -268,8 +291,9 @@ TEST_F(SettingsTest, EachEditionKeepsTheOthersKeyAndForeignLines) {
   EXPECT_EQ(ReadFile(Path()),
             "[Other]\r\nX=1\r\n[Ostrel]\r\nAllOpen=1\r\nUnknown=z\r\nDifficulty=1\r\nHeight=8\r\n"
             "Width=8\r\nMines=7\r\nXpos=461\r\nYpos=323\r\nTime1=10000\r\nTime2=10000\r\n"
-            "Time3=10000\r\nName1=Pelbo" + std::string(35, ' ') + "\r\nName2=Moriv" +
-                std::string(35, ' ') + "\r\nName3=Zotto" + std::string(35, ' ') +
+            "Time3=10000\r\nName1=Pelbo" +
+                std::string(35, ' ') + "\r\nName2=Moriv" + std::string(35, ' ') +
+                "\r\nName3=Zotto" + std::string(35, ' ') +
                 "\r\nDispBomb=0\r\nNX=1\r\nSound=0\r\nCTRL=0\r\nAutoRefresh=0\r\n");
 }
 
@@ -347,8 +371,7 @@ TEST_P(FailedSave, ShowsTheMessageOncePerKeyAndLosesNothing) {
     game->ProgramDirectory = dir.File("gone");
   }
   SaveSettings(*game);
-  EXPECT_EQ(platform.messageBoxes,
-            std::vector<std::string>(17, std::string(text::kWriteFailed)));
+  EXPECT_EQ(platform.messageBoxes, std::vector<std::string>(17, std::string(text::kWriteFailed)));
   EXPECT_EQ(testing::Listing(dir.path()), c.directoryInPlace ? "Ostrel.INI;" : "");
   if (c.directoryInPlace) {
     EXPECT_EQ(ReadFile(Path() + "/keep"), "x");

@@ -2,11 +2,12 @@
 // A fresh directory under the system's temporary folder, removed with all
 // its contents when the object goes.
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
-#include <stdlib.h>
 #include <string>
 
 namespace varnelle::testing {
