@@ -256,8 +256,8 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
   std::string value;
   if (!FindValue(section, key, path, value)) value.assign(defaultValue);
   if (value.size() > static_cast<size_t>(kProfileTextLimit)) {
-    // Step back to the first byte of a character that crosses the limit
-    // (at most three continuation bytes in UTF-8).
+    // A character that would cross the limit is left out whole: step back
+    // over its continuation bytes (at most three in UTF-8).
     size_t cut = kProfileTextLimit;
     for (int back = 0; back < 3 && cut > 0 && IsContinuationByte(value[cut]); ++back) --cut;
     value.resize(cut);

@@ -29,6 +29,9 @@ struct ReadCase {
   int16_t number;    // ReadProfileInt with default -77
 };
 
+// Test names in listings show the case, not its bytes.
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class ProfileRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ProfileRead, GivesValueOrDefault) {
@@ -102,6 +105,8 @@ struct WriteCase {
   std::string value;
   std::string after;
 };
+
+void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
 
 class ProfileWrite : public ::testing::TestWithParam<WriteCase> {};
 

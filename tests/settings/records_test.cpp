@@ -49,6 +49,9 @@ struct RecordCase {
   std::string storedName;  // BestName[difficulty] afterwards
 };
 
+// Test names in listings show the case, not its bytes.
+void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
+
 class CheckBestTimeCase : public BestTimeTest, public ::testing::WithParamInterface<RecordCase> {};
 
 TEST_P(CheckBestTimeCase, RecordsOnlyTimesNoLongerThanTheBest) {

@@ -16,6 +16,10 @@
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
+
+// Test names in listings show the edition, not its bytes.
+void PrintTo(Edition e, std::ostream* os) { *os << (e == Edition::A ? "A" : "B"); }
+
 namespace {
 
 using testing::FakePlatform;
@@ -89,6 +93,9 @@ struct LoadCase {
   std::optional<std::string> keys;  // lines of the section; no file when empty
   Loaded expect;
 };
+
+// Test names in listings show the case, not its bytes.
+void PrintTo(const LoadCase& c, std::ostream* os) { *os << c.name; }
 
 class LoadSettingsCase : public SettingsTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -359,6 +366,8 @@ struct FailedSaveCase {
   bool directoryInPlace;  // else the program directory is missing
 };
 
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
+
 class FailedSave : public SettingsTest, public ::testing::WithParamInterface<FailedSaveCase> {};
 
 TEST_P(FailedSave, ShowsTheMessageOncePerKeyAndLosesNothing) {
@@ -391,6 +400,8 @@ struct PathCase {
   const char* directory;
   const char* path;
 };
+
+void PrintTo(const PathCase& c, std::ostream* os) { *os << c.name; }
 
 class SettingsPathCase : public ::testing::TestWithParam<PathCase> {};
 
