@@ -51,6 +51,30 @@ Span ClipAxis(int64_t dPos, int64_t dn, int64_t dLimit, int64_t sPos, int64_t sn
   return span;
 }
 
+// Walks SampleOf(i, sn, dn) for i = first, first + 1, ... without a
+// division per step.
+class Sampler {
+ public:
+  Sampler(int64_t first, int64_t sn, int64_t dn)
+      : den_(2 * dn), num_((2 * first + 1) * sn), step_(2 * sn / den_), stepRem_(2 * sn % den_) {
+    value_ = num_ / den_;
+    rem_ = num_ % den_;
+  }
+  int64_t Value() const { return value_; }
+  void Next() {
+    value_ += step_;
+    rem_ += stepRem_;
+    if (rem_ >= den_) {
+      rem_ -= den_;
+      ++value_;
+    }
+  }
+
+ private:
+  int64_t den_, num_, step_, stepRem_;
+  int64_t value_ = 0, rem_ = 0;
+};
+
 template <RasterOp Op>
 inline uint32_t Combine(uint32_t d, uint32_t s) {
   if constexpr (Op == RasterOp::Copy) {
@@ -62,79 +86,100 @@ inline uint32_t Combine(uint32_t d, uint32_t s) {
   }
 }
 
-// One row at scale 1.
+// One destination row from count source pixels side by side: the loop the
+// compiler vectorises. The two rows never overlap (src is a distinct surface
+// or the stack buffer below).
 template <RasterOp Op>
-inline void RowSame(uint32_t* d, const uint32_t* s, int64_t count) {
+inline void CombineRow(uint32_t* __restrict d, const uint32_t* __restrict s, int64_t count) {
   if constexpr (Op == RasterOp::Copy) {
-    std::memmove(d, s, static_cast<size_t>(count) * sizeof(uint32_t));
+    std::memcpy(d, s, static_cast<size_t>(count) * sizeof(uint32_t));
   } else {
     for (int64_t i = 0; i < count; ++i) d[i] = Combine<Op>(d[i], s[i]);
   }
 }
 
-// One row at a whole scale N: d is the first destination pixel written, s
-// the source pixel it reads, phase its place within its group of N.
-template <RasterOp Op, int N>
-inline void RowWhole(uint32_t* d, const uint32_t* s, int64_t phase, int64_t count) {
+// Writes count pixels of a source row widened N times into out; s is the
+// source pixel of the first one, phase its place within its group of N.
+template <int N>
+inline void Widen(uint32_t* __restrict out, const uint32_t* __restrict s, int64_t phase,
+                  int64_t count) {
   int64_t i = 0;
   if (phase != 0) {
     const int64_t head = std::min<int64_t>(N - phase, count);
-    for (; i < head; ++i) d[i] = Combine<Op>(d[i], *s);
+    for (; i < head; ++i) out[i] = *s;
     ++s;
   }
   const int64_t groups = (count - i) / N;
-  uint32_t* dg = d + i;
-  for (int64_t g = 0; g < groups; ++g) {
-    const uint32_t v = s[g];
-    for (int k = 0; k < N; ++k) dg[N * g + k] = Combine<Op>(dg[N * g + k], v);
-  }
+  for (int64_t g = 0; g < groups; ++g)
+    for (int k = 0; k < N; ++k) out[i + N * g + k] = s[g];
   i += groups * N;
   s += groups;
-  for (; i < count; ++i) d[i] = Combine<Op>(d[i], *s);
+  for (; i < count; ++i) out[i] = *s;
 }
 
-// One row through a precomputed map of source columns.
-template <RasterOp Op>
-inline void RowMapped(uint32_t* d, const uint32_t* s, const int32_t* map, int64_t count) {
-  for (int64_t i = 0; i < count; ++i) d[i] = Combine<Op>(d[i], s[map[i]]);
-}
+// Destination columns are handled in chunks of this many so that a widened
+// source row fits in a buffer on the stack.
+constexpr int64_t kChunk = 1024;
 
-// Columns are mapped in chunks of this many so that the map lives on the
-// stack; wider copies visit their rows once per chunk.
-constexpr int64_t kMapChunk = 1024;
+// Calls body(j, sy) for every destination row j in rows with the source
+// row sy it samples; whole ratios need no division.
+template <typename Body>
+inline void ForEachRow(const PixelRect& d, const PixelRect& s, Span rows, Body body) {
+  if (d.h == s.h) {
+    for (int64_t j = rows.lo; j < rows.hi; ++j) body(j, j);
+  } else if (d.h == 2 * int64_t{s.h}) {
+    for (int64_t j = rows.lo; j < rows.hi; ++j) body(j, j / 2);
+  } else if (d.h == 3 * int64_t{s.h}) {
+    for (int64_t j = rows.lo; j < rows.hi; ++j) body(j, j / 3);
+  } else {
+    Sampler sy(rows.lo, s.h, d.h);
+    for (int64_t j = rows.lo; j < rows.hi; ++j, sy.Next()) body(j, sy.Value());
+  }
+}
 
 template <RasterOp Op>
 void Stretch(Surface& dst, const PixelRect& d, const Surface& src, const PixelRect& s, Span cols,
              Span rows) {
-  const int64_t count = cols.hi - cols.lo;
-  const int64_t dx = d.x + cols.lo;                      // first destination column written
-  const int64_t sx = s.x + SampleOf(cols.lo, s.w, d.w);  // the source column it reads
-  auto dRow = [&](int64_t j) { return dst.Data() + (d.y + j) * dst.Width(); };
-  auto sRow = [&](int64_t j) { return src.Data() + (s.y + SampleOf(j, s.h, d.h)) * src.Width(); };
+  const int64_t dStride = dst.Width(), sStride = src.Width();
+  uint32_t* const dData = dst.Data();
+  const uint32_t* const sData = src.Data();
 
-  if (s.w == d.w) {
-    for (int64_t j = rows.lo; j < rows.hi; ++j) RowSame<Op>(dRow(j) + dx, sRow(j) + sx, count);
+  if (s.w == d.w) {  // scale 1 across: straight from the source row
+    const int64_t dx = d.x + cols.lo, sx = s.x + cols.lo, count = cols.hi - cols.lo;
+    ForEachRow(d, s, rows, [&](int64_t j, int64_t sy) {
+      CombineRow<Op>(dData + (d.y + j) * dStride + dx, sData + (s.y + sy) * sStride + sx, count);
+    });
     return;
   }
-  if (d.w == 2 * int64_t{s.w}) {
-    for (int64_t j = rows.lo; j < rows.hi; ++j)
-      RowWhole<Op, 2>(dRow(j) + dx, sRow(j) + sx, cols.lo % 2, count);
-    return;
+  // Otherwise each source row is widened once into the buffer and combined
+  // into every destination row that samples it.
+  const int n = d.w == 2 * int64_t{s.w} ? 2 : d.w == 3 * int64_t{s.w} ? 3 : 0;
+  uint32_t wide[kChunk];
+  for (int64_t c0 = cols.lo; c0 < cols.hi; c0 += kChunk) {
+    const int64_t count = std::min(kChunk, cols.hi - c0);
+    const int64_t sx = s.x + (n == 2 ? c0 / 2 : n == 3 ? c0 / 3 : SampleOf(c0, s.w, d.w));
+    int64_t widened = -1;
+    ForEachRow(d, s, rows, [&](int64_t j, int64_t sy) {
+      if (sy != widened) {
+        widened = sy;
+        const uint32_t* row = sData + (s.y + sy) * sStride;
+        if (n == 2) {
+          Widen<2>(wide, row + sx, c0 % 2, count);
+        } else if (n == 3) {
+          Widen<3>(wide, row + sx, c0 % 3, count);
+        } else {
+          Sampler x(c0, s.w, d.w);
+          for (int64_t i = 0; i < count; ++i, x.Next()) wide[i] = row[s.x + x.Value()];
+        }
+      }
+      CombineRow<Op>(dData + (d.y + j) * dStride + (d.x + c0), wide, count);
+    });
   }
-  if (d.w == 3 * int64_t{s.w}) {
-    for (int64_t j = rows.lo; j < rows.hi; ++j)
-      RowWhole<Op, 3>(dRow(j) + dx, sRow(j) + sx, cols.lo % 3, count);
-    return;
-  }
-  // Any other ratio: source columns precomputed per chunk of destination
-  // columns.
-  int32_t map[kMapChunk];
-  for (int64_t c0 = cols.lo; c0 < cols.hi; c0 += kMapChunk) {
-    const int64_t n = std::min(kMapChunk, cols.hi - c0);
-    for (int64_t i = 0; i < n; ++i) map[i] = static_cast<int32_t>(s.x + SampleOf(c0 + i, s.w, d.w));
-    for (int64_t j = rows.lo; j < rows.hi; ++j)
-      RowMapped<Op>(dRow(j) + (d.x + c0), sRow(j), map, n);
-  }
+}
+
+bool Inside(const PixelRect& r, const Surface& surface) {
+  return r.x >= 0 && r.y >= 0 && r.x + int64_t{r.w} <= surface.Width() &&
+         r.y + int64_t{r.h} <= surface.Height();
 }
 
 }  // namespace
@@ -143,10 +188,13 @@ void StretchCopy(Surface& dst, const PixelRect& d, const Surface& src, const Pix
                  RasterOp op) {
   // An empty or negative extent draws nothing (no mirroring).
   if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
-  const Span cols = ClipAxis(d.x, d.w, dst.Width(), s.x, s.w, src.Width());
-  if (cols.Empty()) return;
-  const Span rows = ClipAxis(d.y, d.h, dst.Height(), s.y, s.h, src.Height());
-  if (rows.Empty()) return;
+  Span cols{0, d.w}, rows{0, d.h};
+  if (!Inside(d, dst) || !Inside(s, src)) {
+    cols = ClipAxis(d.x, d.w, dst.Width(), s.x, s.w, src.Width());
+    if (cols.Empty()) return;
+    rows = ClipAxis(d.y, d.h, dst.Height(), s.y, s.h, src.Height());
+    if (rows.Empty()) return;
+  }
   switch (op) {
     case RasterOp::Copy:
       Stretch<RasterOp::Copy>(dst, d, src, s, cols, rows);
