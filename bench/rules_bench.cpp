@@ -17,6 +17,16 @@ void ClearCells(Board& b) {
   for (int16_t i = 0; i < b.CellCount; ++i) b.CellValue[i] = b.CellMark[i] = b.CellOpen[i] = 0;
 }
 
+// A freshly placed board of a running game, prepared outside the timing.
+void FreshGame(benchmark::State& state, Game& game) {
+  state.PauseTiming();
+  ClearCells(game.board);
+  PlaceMines(game);
+  game.GameState = 0;
+  game.OpenedCount = 0;
+  state.ResumeTiming();
+}
+
 void BM_PlaceMines50x50With2499(benchmark::State& state) {
   testing::FakePlatform platform;
   Game game(platform, Edition::A);
@@ -37,12 +47,7 @@ void BM_FirstOpeningCascade50x50(benchmark::State& state) {
   SetBoardSize(game.board, 50, 50, 1);
   int64_t opened = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    ClearCells(game.board);
-    PlaceMines(game);
-    game.GameState = 0;
-    game.OpenedCount = 0;
-    state.ResumeTiming();
+    FreshGame(state, game);
     RelocateMine(game, 1275);
     OpenCell(game, 1275);
     opened += game.OpenedCount;
@@ -58,13 +63,8 @@ void BM_RandomFirstOpeningExpert(benchmark::State& state) {
   SetBoardSize(game.board, 30, 16, 66);
   Rng pick(7);
   for (auto _ : state) {
-    state.PauseTiming();
-    ClearCells(game.board);
-    PlaceMines(game);
-    game.GameState = 0;
-    game.OpenedCount = 0;
+    FreshGame(state, game);
     const auto cell = static_cast<int16_t>(pick.Next() * game.board.CellCount);
-    state.ResumeTiming();
     RelocateMine(game, cell);
     OpenCell(game, cell);
     benchmark::DoNotOptimize(game.OpenedCount);
