@@ -75,8 +75,8 @@ class Sampler {
   int64_t value_ = 0, rem_ = 0;
 };
 
-template <RasterOp Op>
-inline uint32_t Combine(uint32_t d, uint32_t s) {
+template <RasterOp Op, typename T>
+inline T Combine(T d, T s) {
   if constexpr (Op == RasterOp::Copy) {
     return s;
   } else if constexpr (Op == RasterOp::Or) {
@@ -98,26 +98,52 @@ inline void CombineRow(uint32_t* __restrict d, const uint32_t* __restrict s, int
   }
 }
 
-// Writes count pixels of a source row widened N times into out; s is the
-// source pixel of the first one, phase its place within its group of N.
-template <int N>
-inline void Widen(uint32_t* __restrict out, const uint32_t* __restrict s, int64_t phase,
-                  int64_t count) {
+// Four pixels in one vector register (GCC/Clang vector extension).
+using Quad = uint32_t __attribute__((vector_size(16)));
+inline Quad LoadQuad(const uint32_t* p) {
+  Quad q;
+  std::memcpy(&q, p, sizeof q);
+  return q;
+}
+inline void StoreQuad(uint32_t* p, Quad q) { std::memcpy(p, &q, sizeof q); }
+
+template <RasterOp Op>
+inline void CombineQuad(uint32_t* d, Quad q) {
+  if constexpr (Op == RasterOp::Copy) {
+    StoreQuad(d, q);
+  } else {
+    StoreQuad(d, Combine<Op>(LoadQuad(d), q));
+  }
+}
+
+// One destination row at the whole scale N (2 or 3): each source pixel
+// repeated N times, combined as it is widened. s is the source pixel of
+// d[0], phase the place of d[0] within its group of N.
+template <RasterOp Op, int N>
+inline void CombineWideRow(uint32_t* __restrict d, const uint32_t* __restrict s, int64_t phase,
+                           int64_t count) {
   int64_t i = 0;
   if (phase != 0) {
     const int64_t head = std::min<int64_t>(N - phase, count);
-    for (; i < head; ++i) out[i] = *s;
+    for (; i < head; ++i) d[i] = Combine<Op>(d[i], *s);
     ++s;
   }
-  const int64_t groups = (count - i) / N;
-  for (int64_t g = 0; g < groups; ++g)
-    for (int k = 0; k < N; ++k) out[i + N * g + k] = s[g];
-  i += groups * N;
-  s += groups;
-  for (; i < count; ++i) out[i] = *s;
+  // Four source pixels at a time make 4 N destination pixels.
+  for (; i + 4 * N <= count; i += 4 * N, s += 4) {
+    const Quad q = LoadQuad(s);
+    if constexpr (N == 2) {
+      CombineQuad<Op>(d + i, __builtin_shufflevector(q, q, 0, 0, 1, 1));
+      CombineQuad<Op>(d + i + 4, __builtin_shufflevector(q, q, 2, 2, 3, 3));
+    } else {
+      CombineQuad<Op>(d + i, __builtin_shufflevector(q, q, 0, 0, 0, 1));
+      CombineQuad<Op>(d + i + 4, __builtin_shufflevector(q, q, 1, 1, 2, 2));
+      CombineQuad<Op>(d + i + 8, __builtin_shufflevector(q, q, 2, 3, 3, 3));
+    }
+  }
+  for (int64_t k = 0; i < count; ++i, ++k) d[i] = Combine<Op>(d[i], s[k / N]);
 }
 
-// Destination columns are handled in chunks of this many so that a widened
+// Destination columns are handled in chunks of this many so that a sampled
 // source row fits in a buffer on the stack.
 constexpr int64_t kChunk = 1024;
 
@@ -151,26 +177,34 @@ void Stretch(Surface& dst, const PixelRect& d, const Surface& src, const PixelRe
     });
     return;
   }
-  // Otherwise each source row is widened once into the buffer and combined
-  // into every destination row that samples it.
   const int n = d.w == 2 * int64_t{s.w} ? 2 : d.w == 3 * int64_t{s.w} ? 3 : 0;
+  if (n != 0) {  // scale 2 or 3 across
+    const int64_t dx = d.x + cols.lo, sx = s.x + cols.lo / n, count = cols.hi - cols.lo;
+    const int64_t phase = cols.lo % n;
+    ForEachRow(d, s, rows, [&](int64_t j, int64_t sy) {
+      uint32_t* dRow = dData + (d.y + j) * dStride + dx;
+      const uint32_t* sRow = sData + (s.y + sy) * sStride + sx;
+      if (n == 2) {
+        CombineWideRow<Op, 2>(dRow, sRow, phase, count);
+      } else {
+        CombineWideRow<Op, 3>(dRow, sRow, phase, count);
+      }
+    });
+    return;
+  }
+  // Any other ratio (frame pieces stretched to the board's width): each
+  // source row is sampled once into the buffer and combined into every
+  // destination row that reads it.
   uint32_t wide[kChunk];
   for (int64_t c0 = cols.lo; c0 < cols.hi; c0 += kChunk) {
     const int64_t count = std::min(kChunk, cols.hi - c0);
-    const int64_t sx = s.x + (n == 2 ? c0 / 2 : n == 3 ? c0 / 3 : SampleOf(c0, s.w, d.w));
-    int64_t widened = -1;
+    int64_t sampled = -1;
     ForEachRow(d, s, rows, [&](int64_t j, int64_t sy) {
-      if (sy != widened) {
-        widened = sy;
-        const uint32_t* row = sData + (s.y + sy) * sStride;
-        if (n == 2) {
-          Widen<2>(wide, row + sx, c0 % 2, count);
-        } else if (n == 3) {
-          Widen<3>(wide, row + sx, c0 % 3, count);
-        } else {
-          Sampler x(c0, s.w, d.w);
-          for (int64_t i = 0; i < count; ++i, x.Next()) wide[i] = row[s.x + x.Value()];
-        }
+      if (sy != sampled) {
+        sampled = sy;
+        const uint32_t* row = sData + (s.y + sy) * sStride + s.x;
+        Sampler x(c0, s.w, d.w);
+        for (int64_t i = 0; i < count; ++i, x.Next()) wide[i] = row[x.Value()];
       }
       CombineRow<Op>(dData + (d.y + j) * dStride + (d.x + c0), wide, count);
     });
@@ -188,6 +222,13 @@ void StretchCopy(Surface& dst, const PixelRect& d, const Surface& src, const Pix
                  RasterOp op) {
   // An empty or negative extent draws nothing (no mirroring).
   if (d.w <= 0 || d.h <= 0 || s.w <= 0 || s.h <= 0) return;
+  if (&dst == &src) {
+    // The rows below must not overlap; read from a snapshot instead. Nothing
+    // in the game copies a surface onto itself, so the copy costs nothing there.
+    const Surface snapshot = src;
+    StretchCopy(dst, d, snapshot, s, op);
+    return;
+  }
   Span cols{0, d.w}, rows{0, d.h};
   if (!Inside(d, dst) || !Inside(s, src)) {
     cols = ClipAxis(d.x, d.w, dst.Width(), s.x, s.w, src.Width());

@@ -25,10 +25,9 @@ add_custom_command(
 
 target_sources(varnelle_render PRIVATE ${varnelle_art_cpp})
 
-if(BUILD_TESTING OR NOT DEFINED BUILD_TESTING)
-  add_test(NAME sheetgen_refuses_malformed_art
-    COMMAND ${CMAKE_COMMAND} -DSHEETGEN=$<TARGET_FILE:varnelle_sheetgen>
-      -DART_DIR=${varnelle_art_dir} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/sheetgen_faults
-      -P ${PROJECT_SOURCE_DIR}/tools/sheetgen/check_faults.cmake)
-  set_tests_properties(sheetgen_refuses_malformed_art PROPERTIES LABELS core)
-endif()
+# Broken art must stop the generator with a message that names the fault.
+add_test(NAME sheetgen_refuses_malformed_art
+  COMMAND ${CMAKE_COMMAND} -DSHEETGEN=$<TARGET_FILE:varnelle_sheetgen>
+    -DART_DIR=${varnelle_art_dir} -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/sheetgen_faults
+    -P ${PROJECT_SOURCE_DIR}/tools/sheetgen/check_faults.cmake)
+set_tests_properties(sheetgen_refuses_malformed_art PROPERTIES LABELS core)

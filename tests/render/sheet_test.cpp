@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -50,6 +51,8 @@ const Look kLooks[] = {
     {"Exploded", CellImage::Exploded},   {"Question", CellImage::Question},
     {"WrongFlag", CellImage::WrongFlag},
 };
+
+void PrintTo(const Look& look, std::ostream* os) { *os << look.name; }
 
 class CellLookTest : public ::testing::TestWithParam<Look> {};
 
@@ -201,6 +204,8 @@ const FillerCase kFillers[] = {
     {"RightOfApexUp", kRightFillerUp, [](int x, int k) { return x >= k; }},
 };
 
+void PrintTo(const FillerCase& c, std::ostream* os) { *os << c.name; }
+
 class FillerTest : public ::testing::TestWithParam<FillerCase> {};
 
 TEST_P(FillerTest, IsBlackExactlyWhereTheTriangleLies) {
@@ -307,7 +312,9 @@ TEST(Faces, AreFiveButtonsWithSilverTopAndBottomRowsAndAYellowFace) {
     for (int y = 0; y < 22; ++y) {
       for (int x = 0; x < 20; ++x) {
         const uint32_t v = sheet.At(r.x + x, y);
-        if (y == 0 || y == 21) EXPECT_EQ(v, kSilver) << "face " << s << " x " << x;
+        if (y == 0 || y == 21) {
+          EXPECT_EQ(v, kSilver) << "face " << s << " x " << x;
+        }
         yellow += v == kYellow;
         pixels.push_back(v);
       }
@@ -453,7 +460,9 @@ TEST(Icon, IsOpaqueOrFullyTransparentWithTransparentCorners) {
   int opaque = 0, white = 0, black = 0;
   for (uint32_t v : icon.pixels) {
     ASSERT_TRUE(v >> 24 == 0 || v >> 24 == 0xFF) << std::hex << v;
-    if (v >> 24 == 0) ASSERT_EQ(v, 0u) << "transparent pixels carry no colour";
+    if (v >> 24 == 0) {
+      ASSERT_EQ(v, 0u) << "transparent pixels carry no colour";
+    }
     opaque += v >> 24 == 0xFF;
     white += v == 0xFFFFFFFF;
     black += v == 0xFF000000;

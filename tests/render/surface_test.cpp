@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,6 +100,8 @@ const CopyCase kCopyCases[] = {
     {"BothOutside2", {-6, 20, 40, 20}, -5, 8, 2},
 };
 
+void PrintTo(const CopyCase& c, std::ostream* os) { *os << c.name; }
+
 class StretchCopyTest : public ::testing::TestWithParam<std::tuple<CopyCase, RasterOp>> {};
 
 TEST_P(StretchCopyTest, WritesExactlyTheSampledPixelsInsideBothSurfaces) {
@@ -159,6 +162,16 @@ TEST(StretchCopy, XorTwiceRestoresAndOrOnBlackEqualsCopy) {
   }
 }
 
+TEST(StretchCopy, OverlappingCopyWithinOneSurfaceReadsThePictureAsItWas) {
+  const Surface before = Pattern(30, 20, 0x00200000);
+  for (int n = 1; n <= 3; ++n) {
+    Surface s = before;
+    const PixelRect d{2, 1, 8 * n, 6 * n}, r{0, 0, 8, 6};
+    StretchCopy(s, d, s, r, RasterOp::Xor);
+    EXPECT_TRUE(SamePixels(s, Expected(before, d, before, r, n, RasterOp::Xor))) << "scale " << n;
+  }
+}
+
 TEST(StretchCopy, EmptyOrNegativeExtentsDrawNothing) {
   const Surface src = Pattern(8, 8, 0x00400000);
   const Surface before = Pattern(16, 16, 0x00001000);
@@ -199,7 +212,9 @@ TEST(StretchCopy, UnevenStretchKeepsEachSourceColumnInOneOrderedRun) {
     EXPECT_EQ(dst.At(2 + width, 1), 0x00FFFFFFu);
     // Nearest neighbour: every run is the ratio rounded down or up.
     for (int column = 0; column < 20; ++column) {
-      if (width >= 20) EXPECT_GE(runs[column], width / 20) << "width " << width;
+      if (width >= 20) {
+        EXPECT_GE(runs[column], width / 20) << "width " << width;
+      }
       EXPECT_LE(runs[column], (width + 19) / 20) << "width " << width;
     }
   }
