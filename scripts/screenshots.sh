@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: each edition on the beginner board at 1x
-# and 2x, a few moves in, under a private Xvfb. Needs a build (scripts/setup.sh).
+# and 2x, a few moves in, under a private Xvfb. Needs a build (scripts/setup.sh;
+# VARNELLE_BUILD names another build folder).
 # Usage: scripts/screenshots.sh [output-dir]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 out=${1:-$here/docs/screenshots}
+build=${VARNELLE_BUILD:-$here/build}
 mkdir -p "$out"
 work=$(mktemp -d)
 xvfb_pid=
@@ -17,9 +19,10 @@ for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 shoot() {  # program scale name
-  local prog=$1 scale=$2 name=$3 dir="$work/$name"
+  local prog=$1 scale=$2 name=$3
+  local dir="$work/$name"
   mkdir -p "$dir"
-  cp "$here/build/bin/$prog" "$dir/"
+  cp "$build/bin/$prog" "$dir/"
   # A private program folder: the settings file there chooses the scale.
   printf '[Ostrel]\r\nNX=%s\r\n' "$scale" >"$dir/Ostrel.INI"
   (cd "$dir" && exec "./$prog") >/dev/null 2>&1 &
@@ -28,12 +31,13 @@ shoot() {  # program scale name
   wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  local ox=$((X + 1)) oy=$((Y + HEIGHT - 1 - 143 * scale))
+  local ox=$((X + 1))
+  local oy=$((Y + HEIGHT - 1 - 143 * scale))
   click() { xdotool mousemove --sync $((ox + $2 * scale)) $((oy + $3 * scale)) click "$1"; sleep 0.1; }
   click 1 50 79      # open a cell in the middle (the first opening is safe)
   click 3 20 46      # mark the top-left cell
   click 3 90 128    # and one near the bottom right, twice: a question mark
-  click 3 90 128
+  xdotool click 3
   sleep 1.2          # one tick, so the caption and counters show the time
   import -window "$wid" "$out/$name.png"
   kill "$pid"
