@@ -8,11 +8,9 @@
 
 namespace varnelle {
 
-namespace {
 void CheckBoardChoice(Game& game, MenuItem chosen) {
   for (MenuItem item : kBoardChoiceItems) game.platform.SetChecked(item, item == chosen);
 }
-}  // namespace
 
 void ChoosePreset(Game& game, int16_t difficulty) {
   const Preset& preset = kPresets.at(difficulty - 1);

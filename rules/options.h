@@ -13,6 +13,10 @@ namespace varnelle {
 // already; otherwise size, check marks, Difficulty, then a new game.
 void ChoosePreset(Game& game, int16_t difficulty);
 
+// Checks `chosen` and unchecks the other items of the board choice (the
+// three presets and the custom board).
+void CheckBoardChoice(Game& game, MenuItem chosen);
+
 // A toggle item: checked becomes unchecked and the other way; nothing else.
 void ToggleOption(Game& game, MenuItem item);
 

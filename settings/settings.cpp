@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "rules/board.h"
+#include "rules/options.h"
 #include "rules/presets.h"
 #include "settings/profile.h"
 #include "settings/records.h"
@@ -80,12 +81,6 @@ void ReadMines(Game& g, int16_t v) {
   g.board.MineCount = std::min(mines, static_cast<int16_t>(g.board.CellCount - 1));
 }
 
-void CheckBoardChoice(Game& g, int16_t difficulty) {
-  for (size_t i = 0; i < kBoardChoiceItems.size(); ++i) {
-    g.platform.SetChecked(kBoardChoiceItems[i], static_cast<int16_t>(i + 1) == difficulty);
-  }
-}
-
 // A preset replaces the sizes just read; the custom board keeps them.
 void ReadDifficulty(Game& g, int16_t v) {
   if (v >= 1 && v <= static_cast<int16_t>(kPresets.size())) {
@@ -94,7 +89,7 @@ void ReadDifficulty(Game& g, int16_t v) {
   } else if (v != kCustomDifficulty) {
     return;
   }
-  CheckBoardChoice(g, v);
+  CheckBoardChoice(g, kBoardChoiceItems[v - 1]);
   g.Difficulty = v;
 }
 
