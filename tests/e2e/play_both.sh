@@ -97,11 +97,12 @@ play() {
 
   import -window root "$work/shot.png" 2>/dev/null
   cp "$work/shot.png" "$dir/shot.png"
-  # Frame silver beside the face, the flag's closed cell raised, the face
-  # button where it belongs, a cell that was opened not closed-looking.
+  # The panel's silver, the raised border (white top left, darker bottom),
+  # and the smiling face where it belongs.
   [ "$(pixel 5 20)" = "C0C0C0" ] || fail "panel is not silver at (5, 20): $(pixel 5 20)"
   [ "$(pixel 0 0)" = "FFFFFF" ] || fail "raised border is not white at (0, 0): $(pixel 0 0)"
   [ "$(pixel 1 142)" != "$(pixel 1 0)" ] || fail "bottom border looks like the top border"
+  [ "$(pixel 53 21)" = "FFFF00" ] || fail "no yellow face at (53, 21): $(pixel 53 21)"
 
   click_at 1 55 22   # the face
   wait_name '^(Varnelle|T: 0 R: 7)$' >/dev/null || fail "the face did not start a new game"
