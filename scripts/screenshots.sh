@@ -31,8 +31,8 @@ shoot() {  # program scale name
   wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
   sleep 0.5
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-  local ox=$((X + 1))
-  local oy=$((Y + HEIGHT - 1 - 143 * scale))
+  local ox=$((X + scale))  # inside a border of one scaled pixel
+  local oy=$((Y + HEIGHT - scale - 143 * scale))
   click() { xdotool mousemove --sync $((ox + $2 * scale)) $((oy + $3 * scale)) click "$1"; sleep 0.1; }
   click 1 50 79      # open a cell in the middle (the first opening is safe)
   click 3 20 46      # mark the top-left cell

@@ -31,12 +31,12 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
       commandLine_(std::move(commandLine)) {
   setWindowIcon(ProgramQIcon());
   auto* central = new QWidget(this);
-  auto* layout = new QVBoxLayout(central);
-  layout->setContentsMargins(1, 1, 1, 1);
-  layout->setSpacing(0);
+  centralLayout_ = new QVBoxLayout(central);
+  centralLayout_->setContentsMargins(1, 1, 1, 1);
+  centralLayout_->setSpacing(0);
   view_ = new BoardView(central);
   view_->setFixedSize(clientWidth_, clientHeight_);
-  layout->addWidget(view_, 0, Qt::AlignLeft | Qt::AlignTop);
+  centralLayout_->addWidget(view_, 0, Qt::AlignLeft | Qt::AlignTop);
   setCentralWidget(central);
 
   menuHolder_ = new QWidget(this);
@@ -108,7 +108,7 @@ void GameWindow::BuildMenus() {
     }
     menus_.push_back(menu);
   }
-  FlowMenus(clientWidth_ + 2);
+  FlowMenus(clientWidth_ + 2 * border());
 }
 
 // A menu bar narrower than its menus would hide the rest behind a button;
@@ -153,6 +153,13 @@ void GameWindow::FlowMenus(int width) {
   }
 }
 
+// One scaled pixel: the window's width formula leaves 2 pixels per scale
+// beside the picture, so the client area is exactly the picture at every
+// scale.
+int GameWindow::border() const {
+  return game_ ? std::max(1, static_cast<int>(game_->ViewScale)) : 1;
+}
+
 int GameWindow::menuHeight() const {
   int h = 0;
   for (const QMenuBar* bar : menuRows_) h += bar->sizeHint().height();
@@ -160,21 +167,23 @@ int GameWindow::menuHeight() const {
 }
 
 void GameWindow::setOuterWidth(int width) {
-  clientWidth_ = std::max(1, width - 2);
+  clientWidth_ = std::max(1, width - 2 * border());
   view_->setFixedWidth(clientWidth_);
   FlowMenus(width);
   ApplyFixedSize();
 }
 
 void GameWindow::setOuterHeight(int height) {
-  clientHeight_ = std::max(1, height - menuHeight() - 2);
+  clientHeight_ = std::max(1, height - menuHeight() - 2 * border());
   view_->setFixedHeight(clientHeight_);
   ApplyFixedSize();
 }
 
 void GameWindow::ApplyFixedSize() {
-  const int w = clientWidth_ + 2;
-  const int h = clientHeight_ + menuHeight() + 2;
+  const int b = border();
+  centralLayout_->setContentsMargins(b, b, b, b);
+  const int w = clientWidth_ + 2 * b;
+  const int h = clientHeight_ + menuHeight() + 2 * b;
   menuHolder_->setFixedSize(w, menuHeight());
   setFixedSize(w, h);
 }

@@ -40,10 +40,12 @@ class GameWindow : public QMainWindow {
   QAction* action(MenuItem item) const;
   const std::vector<QMenuBar*>& menuRows() const { return menuRows_; }
 
-  // The client area and the frame around it, in window units.
+  // The client area, the border around it (one scaled pixel) and the menu
+  // rows above, in window units.
   int clientWidth() const { return clientWidth_; }
   int clientHeight() const { return clientHeight_; }
   int menuHeight() const;
+  int border() const;
   void setOuterWidth(int width);
   void setOuterHeight(int height);
 
@@ -73,6 +75,7 @@ class GameWindow : public QMainWindow {
   BoardView* view_ = nullptr;
   QWidget* menuHolder_ = nullptr;
   QVBoxLayout* menuLayout_ = nullptr;
+  QVBoxLayout* centralLayout_ = nullptr;
   std::vector<QMenu*> menus_;
   std::vector<int> menuWidths_;
   std::vector<QMenuBar*> menuRows_;

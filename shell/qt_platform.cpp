@@ -36,10 +36,11 @@ void QtPlatform::SetCaption(const std::string& text) {
 std::string QtPlatform::Caption() const { return window_.windowTitle().toStdString(); }
 
 // The frame drawn by the window manager lies outside our window, so the
-// "outer" size is the client area plus a one-pixel border on each side and
-// the menu rows above it.
+// "outer" size is the client area plus a border of one scaled pixel on each
+// side and the menu rows above it.
 Extent QtPlatform::OuterSize() const {
-  return {window_.clientWidth() + 2, window_.clientHeight() + window_.menuHeight() + 2};
+  const int b = 2 * window_.border();
+  return {window_.clientWidth() + b, window_.clientHeight() + window_.menuHeight() + b};
 }
 
 Extent QtPlatform::ClientSize() const { return {window_.clientWidth(), window_.clientHeight()}; }

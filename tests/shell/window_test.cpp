@@ -137,6 +137,20 @@ TEST_P(WindowFixture, ClientAreaIsExactlyThePicture) {
   EXPECT_GE(window->menuRows().size(), 2u);
 }
 
+TEST_P(WindowFixture, ClientAreaStaysThePictureAtEveryScale) {
+  const std::pair<MenuItem, int> scales[] = {{MenuItem::Menu_Times_Di, 2},
+                                             {MenuItem::Menu_Times_Tri, 3},
+                                             {MenuItem::Menu_Times_Mono, 1}};
+  for (const auto& [item, scale] : scales) {
+    window->action(item)->trigger();
+    EXPECT_EQ(window->clientWidth(), 110 * scale);
+    EXPECT_EQ(window->clientHeight(), 143 * scale);
+    EXPECT_EQ(window->width(), 112 * scale);
+    EXPECT_EQ(window->boardView()->width(), 110 * scale);
+    EXPECT_EQ(window->boardView()->height(), 143 * scale);
+  }
+}
+
 TEST_P(WindowFixture, ShortcutsReachTheirCommands) {
   window->show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
