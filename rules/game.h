@@ -28,11 +28,11 @@ struct GameHooks {
   std::function<void(int16_t cell, int16_t newMark, int16_t overlay)> ShowCellMark;
   std::function<void(int16_t cell)> ShowClosedCell;  // edition A
   std::function<void(int16_t face)> DrawFace;
-  std::function<void()> DrawCounters;    // edition A
+  std::function<void()> DrawCounters;        // edition A
   std::function<void()> RepaintStatusPanel;  // edition A
-  std::function<void()> RepaintWindow;   // edition A
-  std::function<void()> PaintNewBoard;   // edition B
-  std::function<void()> RefreshSurface;  // edition B
+  std::function<void()> RepaintWindow;       // edition A
+  std::function<void()> PaintNewBoard;       // edition B
+  std::function<void()> RefreshSurface;      // edition B
   std::function<void()> SheetLoad;
   std::function<void()> LoadSettings;
   std::function<void()> FillCornerTable;

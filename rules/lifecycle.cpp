@@ -2,8 +2,8 @@
 
 #include <cassert>
 
-#include "rules/play.h"
 #include "rules/mines.h"
+#include "rules/play.h"
 #include "rules/texts.h"
 
 namespace varnelle {
@@ -51,9 +51,8 @@ void SizeWindowWidth(Game& game) {
 
 void SizeWindowHeight(Game& game) {
   const Board& b = game.board;
-  const int client =
-      static_cast<int>(game.ViewScale * (b.BoardHeight * 11 + game.TopMargin + 11)) *
-      game.PixelFactorY;
+  const int client = static_cast<int>(game.ViewScale * (b.BoardHeight * 11 + game.TopMargin + 11)) *
+                     game.PixelFactorY;
   const Extent outer = game.platform.OuterSize();
   const Extent inner = game.platform.ClientSize();
   game.platform.SetOuterHeight(client + outer.height - inner.height);
@@ -70,9 +69,9 @@ void ApplyFirstStartDefaults(Game& game) {
   p.SetChecked(MenuItem::Menu_Game_BombVisi, false);
   p.SetChecked(MenuItem::Menu_Game_Sound, false);
   p.SetChecked(MenuItem::Menu_Game_CTRLLOCK, false);
-  p.SetChecked(game.edition == Edition::A ? MenuItem::Menu_Game_AutoRef
-                                           : MenuItem::Menu_Game_AllOpen,
-               false);
+  p.SetChecked(
+      game.edition == Edition::A ? MenuItem::Menu_Game_AutoRef : MenuItem::Menu_Game_AllOpen,
+      false);
   game.hooks.LoadSettings();
 }
 
@@ -165,8 +164,8 @@ void TimerTick(Game& game) {
   }
   if (p.IsMinimised()) return;
   if (game.OpenedCount != 0) {
-    game.ElapsedTime = game.ElapsedTime < kTimeCap ? static_cast<int16_t>(game.ElapsedTime + 1)
-                                                   : kTimeCap;
+    game.ElapsedTime =
+        game.ElapsedTime < kTimeCap ? static_cast<int16_t>(game.ElapsedTime + 1) : kTimeCap;
   }
   p.SetCaption(TimeCaption(game));
   if (game.edition == Edition::A) game.hooks.DrawCounters();

@@ -43,10 +43,9 @@ void ShowAboutBox(Game& game) {
   const bool a = game.edition == Edition::A;
   const std::string_view programFile = a ? text::kProgramFileA : text::kProgramFileB;
   const bool icon = game.platform.FileExists(std::string(programFile));
-  game.platform.ShowAbout(std::string(a ? text::kAboutTitleA : text::kAboutTitleB),
-                          std::string(text::kCopyright) + text::kLineBreak +
-                              std::string(text::kNotAffiliated),
-                          icon);
+  game.platform.ShowAbout(
+      std::string(a ? text::kAboutTitleA : text::kAboutTitleB),
+      std::string(text::kCopyright) + text::kLineBreak + std::string(text::kNotAffiliated), icon);
 }
 
 }  // namespace varnelle

@@ -82,7 +82,7 @@ class Platform {
 
   // Screen.
   virtual Extent ScreenSize() const = 0;  // window units
-  virtual int PixelFactorX() const = 0;  // window units per pixel
+  virtual int PixelFactorX() const = 0;   // window units per pixel
   virtual int PixelFactorY() const = 0;
 
   // The one-second timer Timer1.

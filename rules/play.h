@@ -19,7 +19,12 @@ enum FaceState : int16_t {
   kFacePressed = 5
 };
 // Overlays drawn over closed cells at the end of a game.
-enum CellOverlay : int16_t { kOverlayNone = 0, kOverlayMine = 1, kOverlayWrongFlag = 2, kOverlayFlag = 3 };
+enum CellOverlay : int16_t {
+  kOverlayNone = 0,
+  kOverlayMine = 1,
+  kOverlayWrongFlag = 2,
+  kOverlayFlag = 3
+};
 
 // Opens closed cell p and everything that follows from it; ends the game on
 // a mine or on the last safe cell.

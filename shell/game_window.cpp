@@ -86,14 +86,16 @@ void GameWindow::BuildMenus() {
     menu->setObjectName(QString::fromUtf8(def.name.data(), def.name.size()));
     for (const MenuEntry& entry : def.entries) {
       if (!entry.item) {
-        menu->addSeparator()->setObjectName(QString::fromUtf8(entry.name.data(), entry.name.size()));
+        menu->addSeparator()->setObjectName(
+            QString::fromUtf8(entry.name.data(), entry.name.size()));
         continue;
       }
       QAction* a = menu->addAction(QString::fromUtf8(entry.caption.data(), entry.caption.size()));
       a->setObjectName(QString::fromUtf8(entry.name.data(), entry.name.size()));
       a->setCheckable(entry.checkable);
       if (!entry.shortcut.empty()) {
-        a->setShortcut(QKeySequence(QString::fromUtf8(entry.shortcut.data(), entry.shortcut.size())));
+        a->setShortcut(
+            QKeySequence(QString::fromUtf8(entry.shortcut.data(), entry.shortcut.size())));
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);  // shortcuts work with the menus closed
       }

@@ -13,9 +13,9 @@
 namespace varnelle {
 
 struct MenuEntry {
-  std::string_view name;     // e.g. "Menu_Game_New", "Menu_Game_Sep1"
-  std::string_view caption;  // "-" for a separator
-  std::string_view shortcut;  // "F2", or empty
+  std::string_view name;         // e.g. "Menu_Game_New", "Menu_Game_Sep1"
+  std::string_view caption;      // "-" for a separator
+  std::string_view shortcut;     // "F2", or empty
   std::optional<MenuItem> item;  // empty for separators
   bool checkable = false;
 };

@@ -19,8 +19,7 @@ std::string CommandLineOf(const QStringList& arguments) {
 int RunProgram(Edition edition, int argc, char** argv) {
   // Whole device pixel ratios only, so the pixel art is scaled by whole
   // pixels and stays crisp.
-  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
-      Qt::HighDpiScaleFactorRoundingPolicy::Round);
+  QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
   GameWindow window(edition, CommandLineOf(QCoreApplication::arguments()));
   window.Start();

@@ -1,6 +1,7 @@
+#include "input/hit_test.h"
+
 #include <gtest/gtest.h>
 
-#include "input/hit_test.h"
 #include "rules/geometry.h"
 #include "tests/support/fake_platform.h"
 
@@ -24,18 +25,18 @@ TEST_P(HitTest8x8, FindsTheTriangleUnderThePointer) {
   EXPECT_EQ(HitTest(g, 2 * c.x, 2 * c.y, 2), c.cell);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Positions, HitTest8x8,
-    ::testing::Values(HitCase{"OnTheLeftMarginLine", 10, 50, -1},
-                      HitCase{"OnTheTopMarginLine", 20, 44, -1},
-                      HitCase{"InsideTheFirstCell", 11, 45, 0},
-                      HitCase{"LeftZigzagEdge", 11, 54, -1},
-                      HitCase{"LowerPartOfAnApexUpCell", 25, 50, 1},
-                      HitCase{"UpperPartBelongsToTheApexDownCell", 25, 46, 0},
-                      HitCase{"PastTheLastRow", 95, 44 + 11 * 8 + 1, -1},
-                      HitCase{"RightOfTheLastColumn", 10 + 10 * 8 + 3, 45, -1},
-                      HitCase{"LeftHalfOfTheLastStrip", 10 + 10 * 8 + 3, 49, 7}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Positions, HitTest8x8,
+                         ::testing::Values(HitCase{"OnTheLeftMarginLine", 10, 50, -1},
+                                           HitCase{"OnTheTopMarginLine", 20, 44, -1},
+                                           HitCase{"InsideTheFirstCell", 11, 45, 0},
+                                           HitCase{"LeftZigzagEdge", 11, 54, -1},
+                                           HitCase{"LowerPartOfAnApexUpCell", 25, 50, 1},
+                                           HitCase{"UpperPartBelongsToTheApexDownCell", 25, 46, 0},
+                                           HitCase{"PastTheLastRow", 95, 44 + 11 * 8 + 1, -1},
+                                           HitCase{"RightOfTheLastColumn", 10 + 10 * 8 + 3, 45, -1},
+                                           HitCase{"LeftHalfOfTheLastStrip", 10 + 10 * 8 + 3, 49,
+                                                   7}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // True when unscaled pixel (x, y) of the board surface lies inside the
 // triangle of `cell`, by the sprite masks.

@@ -1,7 +1,8 @@
+#include "input/pointer.h"
+
 #include <gtest/gtest.h>
 
 #include "input/hit_test.h"
-#include "input/pointer.h"
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "tests/support/board_picture.h"
@@ -156,15 +157,14 @@ TEST_P(FaceRelease, RepaintsOnlyWhenManyCellsChanged) {
   EXPECT_EQ(game.GameState, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Beginner, FaceRelease,
-    ::testing::Values(ThresholdCase{"Playing32", 0, 0, 32, false},
-                      ThresholdCase{"Playing33", 0, 0, 33, true},
-                      ThresholdCase{"LostMinesShown26", 1, 0, 26, true},
-                      ThresholdCase{"LostMinesShown25", 1, 0, 25, false},
-                      ThresholdCase{"LostMinesHidden32", 1, -1, 32, false},
-                      ThresholdCase{"Won26", 2, 0, 26, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Beginner, FaceRelease,
+                         ::testing::Values(ThresholdCase{"Playing32", 0, 0, 32, false},
+                                           ThresholdCase{"Playing33", 0, 0, 33, true},
+                                           ThresholdCase{"LostMinesShown26", 1, 0, 26, true},
+                                           ThresholdCase{"LostMinesShown25", 1, 0, 25, false},
+                                           ThresholdCase{"LostMinesHidden32", 1, -1, 32, false},
+                                           ThresholdCase{"Won26", 2, 0, 26, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PointerEditionB, RefreshesAfterAMarkAndAlwaysStartsANewGame) {
   FakePlatform platform;

@@ -1,9 +1,9 @@
+#include "rules/geometry.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 #include <vector>
-
-#include "rules/geometry.h"
 
 namespace varnelle {
 namespace {
@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         NamedNeighbours{"TopLeftApexDown", 0, {-1, -1, -1, -1, -1, -1, -1, 1, 2, -1, 8, 9}},
         NamedNeighbours{"TopRightApexUp", 7, {-1, -1, -1, 5, 6, -1, -1, 13, 14, 15, -1, -1}},
-        NamedNeighbours{"BottomRightApexDown", 63, {53, 54, 55, -1, -1, 61, 62, -1, -1, -1, -1, -1}},
+        NamedNeighbours{
+            "BottomRightApexDown", 63, {53, 54, 55, -1, -1, 61, 62, -1, -1, -1, -1, -1}},
         NamedNeighbours{"SecondColumnApexDown", 9, {-1, 0, 1, 2, 3, -1, 8, 10, 11, 16, 17, 18}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -75,15 +76,13 @@ TEST_P(NeighbourProperty, ExistsExactlyOnTheBoardAndIsSymmetric) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, NeighbourProperty,
-                         ::testing::Values(std::pair<int16_t, int16_t>{5, 5},
-                                           std::pair<int16_t, int16_t>{8, 8},
-                                           std::pair<int16_t, int16_t>{9, 7},
-                                           std::pair<int16_t, int16_t>{50, 50}),
-                         [](const auto& info) {
-                           return std::to_string(info.param.first) + "x" +
-                                  std::to_string(info.param.second);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, NeighbourProperty,
+    ::testing::Values(std::pair<int16_t, int16_t>{5, 5}, std::pair<int16_t, int16_t>{8, 8},
+                      std::pair<int16_t, int16_t>{9, 7}, std::pair<int16_t, int16_t>{50, 50}),
+    [](const auto& info) {
+      return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+    });
 
 TEST(CellBox, PlacesCellsWithTheApexUpOnePixelLower) {
   const Board b = MakeBoard(8, 8);

@@ -1,6 +1,7 @@
+#include "rules/lifecycle.h"
+
 #include <gtest/gtest.h>
 
-#include "rules/lifecycle.h"
 #include "rules/play.h"
 #include "rules/texts.h"
 #include "tests/support/board_picture.h"
@@ -76,9 +77,9 @@ TEST_F(LifecycleFixture, LaterNewGamesKeepOptionsAndSizeOnce) {
   game.ViewScale = 2;
   platform.log.clear();
   NewGame(game);
-  EXPECT_EQ(platform.log, (Lines{"SetCaption Varnelle", "SetTimerInterval 1000",
-                                 "SetTimerEnabled 1", "SetOuterWidth 224", "SetOuterHeight 308",
-                                 "ShowWindow", "RepaintWindow"}));
+  EXPECT_EQ(platform.log,
+            (Lines{"SetCaption Varnelle", "SetTimerInterval 1000", "SetTimerEnabled 1",
+                   "SetOuterWidth 224", "SetOuterHeight 308", "ShowWindow", "RepaintWindow"}));
   EXPECT_EQ(platform.client.height, 286);  // 2 x (11 H + 55)
 }
 
@@ -192,16 +193,22 @@ TEST_P(CommandLineSwitch, ActsOnlyAsTheWholeCommandLineAtEveryNewGame) {
 
 INSTANTIATE_TEST_SUITE_P(
     Switches, CommandLineSwitch,
-    ::testing::Values(
-        SwitchCase{"SheetSwitch", "/L", Edition::A, true, {}},
-        SwitchCase{"SheetSwitchWithBlank", "/L ", Edition::A, false, {}},
-        SwitchCase{"SheetSwitchLowerCase", "/l", Edition::A, false, {}},
-        SwitchCase{"DumpSwitch", "/r", Edition::A, false, {}},
-        SwitchCase{"PomuEditionA", "/pomu", Edition::A, false,
-                   {"Tarneさん、２年間笑顔をありがとう。\rそして、さよなら・・・。"}},
-        SwitchCase{"PomuEditionB", "/pomu", Edition::B, false,
-                   {"Tarneさん、２年間笑顔をありがとう。\rそして、さよなら・・・・。"}},
-        SwitchCase{"TwoSwitches", "/r /pomu", Edition::A, false, {}}),
+    ::testing::Values(SwitchCase{"SheetSwitch", "/L", Edition::A, true, {}},
+                      SwitchCase{"SheetSwitchWithBlank", "/L ", Edition::A, false, {}},
+                      SwitchCase{"SheetSwitchLowerCase", "/l", Edition::A, false, {}},
+                      SwitchCase{"DumpSwitch", "/r", Edition::A, false, {}},
+                      SwitchCase{"PomuEditionA",
+                                 "/pomu",
+                                 Edition::A,
+                                 false,
+                                 {"Tarneさん、２年間笑顔をありがとう。\rそして、さよなら・・・。"}},
+                      SwitchCase{
+                          "PomuEditionB",
+                          "/pomu",
+                          Edition::B,
+                          false,
+                          {"Tarneさん、２年間笑顔をありがとう。\rそして、さよなら・・・・。"}},
+                      SwitchCase{"TwoSwitches", "/r /pomu", Edition::A, false, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(BoardDump, WritesTwoDigitsAndACommaPerCellAndBreaksEachRow) {

@@ -1,9 +1,10 @@
+#include "rules/mines.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
 
 #include "rules/lifecycle.h"
-#include "rules/mines.h"
 #include "rules/play.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/fake_platform.h"

@@ -1,7 +1,8 @@
+#include "rules/options.h"
+
 #include <gtest/gtest.h>
 
 #include "rules/lifecycle.h"
-#include "rules/options.h"
 #include "rules/presets.h"
 #include "tests/support/fake_platform.h"
 
@@ -37,7 +38,8 @@ TEST_F(OptionsFixture, PresetSetsSizeMarksDifficultyThenStartsAGame) {
   EXPECT_EQ(game.board.CellCount, 256);
   EXPECT_EQ(game.board.MineCount, 27);
   EXPECT_EQ(game.Difficulty, 2);
-  for (MenuItem item : kBoardChoiceItems) EXPECT_EQ(Checked(item), item == MenuItem::Menu_Game_Imme);
+  for (MenuItem item : kBoardChoiceItems)
+    EXPECT_EQ(Checked(item), item == MenuItem::Menu_Game_Imme);
   EXPECT_EQ(platform.caption, "Varnelle");
   EXPECT_EQ(game.MinesLeft, 27);
 }

@@ -1,9 +1,10 @@
+#include "rules/play.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "rules/geometry.h"
-#include "rules/play.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/fake_platform.h"
 
@@ -39,8 +40,7 @@ TEST_F(PlayFixture, RegionStopsAtFlagsAndQuestionMarks) {
         "...??.....",  //
         "...F?....*"});
   OpenCell(game, 0);
-  EXPECT_EQ(Rows(), (Lines{"oooF?.....", "ooo?F.....", "oooFF.....", "ooo??.....",
-                           "oooF?....*"}));
+  EXPECT_EQ(Rows(), (Lines{"oooF?.....", "ooo?F.....", "oooFF.....", "ooo??.....", "oooF?....*"}));
   EXPECT_EQ(game.OpenedCount, 15);
   EXPECT_EQ(game.GameState, 0);
 }
@@ -56,15 +56,15 @@ TEST_F(PlayFixture, RegionOpensInWalkOrderAndDrawsEachCellWhileClosed) {
     EXPECT_EQ(shown[i++], "ShowOpenedCell " + std::to_string(NeighbourOf(game.board, 12, d)) +
                               " open=0 mark=0");
   }
-  EXPECT_EQ(shown.size(), 24u);  // every safe cell, each drawn once
+  EXPECT_EQ(shown.size(), 24u);                   // every safe cell, each drawn once
   EXPECT_EQ(Hooks("PlaySoundCue 1").size(), 1u);  // one cue for the whole region
 }
 
 TEST_F(PlayFixture, OpeningANumberDrawsItBeforeOpeningIt) {
   Load({"*....", ".....", ".....", ".....", "....."});
   OpenCell(game, 1);
-  EXPECT_EQ(platform.log, (Lines{"DrawFace 2", "PlaySoundCue 1 on=0",
-                                 "ShowOpenedCell 1 open=0 mark=0"}));
+  EXPECT_EQ(platform.log,
+            (Lines{"DrawFace 2", "PlaySoundCue 1 on=0", "ShowOpenedCell 1 open=0 mark=0"}));
   EXPECT_EQ(game.board.CellOpen[1], 1);
   EXPECT_EQ(game.OpenedCount, 1);
 }
@@ -90,25 +90,24 @@ TEST_P(ChordTest, OpensOnlyWhenFlagsMatchTheNumber) {
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, ChordTest,
-    ::testing::Values(
-        ChordCase{"TwoFlagsAndAQuestionDoNothing",
-                  {"........", "..X.!...", "...oX...", "........", "........"},
-                  {"........", "..X.!...", "...oX...", "........", "........"},
-                  0},
-        ChordCase{"TooManyFlagsDoNothing",
-                  {"........", "..X.X...", "...oX...", "..F.....", "........"},
-                  {"........", "..X.X...", "...oX...", "..F.....", "........"},
-                  0},
-        ChordCase{"RightFlagsOpenEveryOtherNeighbourQuestionMarksToo",
-                  {"*.......", "..X?X...", "...oX...", "........", "........"},
-                  // The question-marked 11 opens too; the zeros among the opened
-                  // cells carry the opening on, and only numbers border it.
-                  {"*...oooo", "..XoXooo", "ooooXooo", "oooooooo", "oooooooo"},
-                  0},
-        ChordCase{"WrongFlagsLoseOnTheFirstMineAndStop",
-                  {"........", "..XFX...", "...o*...", "........", "........"},
-                  {"........", "..XFX...", ".ooo*...", "........", "........"},
-                  1}),
+    ::testing::Values(ChordCase{"TwoFlagsAndAQuestionDoNothing",
+                                {"........", "..X.!...", "...oX...", "........", "........"},
+                                {"........", "..X.!...", "...oX...", "........", "........"},
+                                0},
+                      ChordCase{"TooManyFlagsDoNothing",
+                                {"........", "..X.X...", "...oX...", "..F.....", "........"},
+                                {"........", "..X.X...", "...oX...", "..F.....", "........"},
+                                0},
+                      ChordCase{"RightFlagsOpenEveryOtherNeighbourQuestionMarksToo",
+                                {"*.......", "..X?X...", "...oX...", "........", "........"},
+                                // The question-marked 11 opens too; the zeros among the opened
+                                // cells carry the opening on, and only numbers border it.
+                                {"*...oooo", "..XoXooo", "ooooXooo", "oooooooo", "oooooooo"},
+                                0},
+                      ChordCase{"WrongFlagsLoseOnTheFirstMineAndStop",
+                                {"........", "..XFX...", "...o*...", "........", "........"},
+                                {"........", "..XFX...", ".ooo*...", "........", "........"},
+                                1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PlayFixture, ChordOnAnEmptyCellDoesNothing) {
@@ -162,10 +161,9 @@ TEST_F(PlayFixture, MarkCycleReturnsToNoMarkAndRestoresTheCount) {
     EXPECT_EQ(game.MinesLeft, counts[i]);
   }
   EXPECT_EQ(game.board.CellMark[7], 0);
-  EXPECT_EQ(platform.log,
-            (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 7 new=1 overlay=0 mark=0",
-                   "PlaySoundCue 4 on=0", "ShowCellMark 7 new=2 overlay=0 mark=1",
-                   "PlaySoundCue 4 on=0", "ShowCellMark 7 new=0 overlay=0 mark=2"}));
+  EXPECT_EQ(platform.log, (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 7 new=1 overlay=0 mark=0",
+                                 "PlaySoundCue 4 on=0", "ShowCellMark 7 new=2 overlay=0 mark=1",
+                                 "PlaySoundCue 4 on=0", "ShowCellMark 7 new=0 overlay=0 mark=2"}));
 }
 
 TEST_F(PlayFixture, SoundCuesCarryTheSoundCheckMark) {
@@ -192,10 +190,9 @@ TEST(PlayEditionB, RefreshesAfterEachStepOfAMove) {
 
   platform.log.clear();
   OpenCell(game, 20);  // a mine: refresh after it and after the reveal
-  EXPECT_EQ(platform.log,
-            (Lines{"DrawFace 2", "PlaySoundCue 2 on=0", "ShowOpenedCell 20 open=0 mark=0",
-                   "RefreshSurface", "DrawFace 3", "ShowCellMark 24 new=0 overlay=1 mark=0",
-                   "RefreshSurface"}));
+  EXPECT_EQ(platform.log, (Lines{"DrawFace 2", "PlaySoundCue 2 on=0",
+                                 "ShowOpenedCell 20 open=0 mark=0", "RefreshSurface", "DrawFace 3",
+                                 "ShowCellMark 24 new=0 overlay=1 mark=0", "RefreshSurface"}));
   EXPECT_EQ(game.ExplodedCell, kNoCell);
 }
 

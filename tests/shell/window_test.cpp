@@ -85,8 +85,8 @@ TEST_P(WindowFixture, FirstStartChecksBeginnerAndSingleScaleOnly) {
 
 TEST_P(WindowFixture, ToggleItemsFlipTheirMarkAndNothingElse) {
   const Board before = window->game().board;
-  for (MenuItem item : {MenuItem::Menu_Game_BombVisi, MenuItem::Menu_Game_Sound,
-                        MenuItem::Menu_Game_CTRLLOCK}) {
+  for (MenuItem item :
+       {MenuItem::Menu_Game_BombVisi, MenuItem::Menu_Game_Sound, MenuItem::Menu_Game_CTRLLOCK}) {
     window->action(item)->trigger();
     EXPECT_TRUE(Checked(item));
     window->action(item)->trigger();
@@ -138,9 +138,8 @@ TEST_P(WindowFixture, ClientAreaIsExactlyThePicture) {
 }
 
 TEST_P(WindowFixture, ClientAreaStaysThePictureAtEveryScale) {
-  const std::pair<MenuItem, int> scales[] = {{MenuItem::Menu_Times_Di, 2},
-                                             {MenuItem::Menu_Times_Tri, 3},
-                                             {MenuItem::Menu_Times_Mono, 1}};
+  const std::pair<MenuItem, int> scales[] = {
+      {MenuItem::Menu_Times_Di, 2}, {MenuItem::Menu_Times_Tri, 3}, {MenuItem::Menu_Times_Mono, 1}};
   for (const auto& [item, scale] : scales) {
     window->action(item)->trigger();
     EXPECT_EQ(window->clientWidth(), 110 * scale);

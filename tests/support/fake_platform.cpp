@@ -6,11 +6,11 @@ namespace varnelle::testing {
 
 namespace {
 constexpr std::array<const char*, static_cast<int>(MenuItem::kCount)> kMenuItemNames = {
-    "Menu_Game_New",      "Menu_Game_Begin",    "Menu_Game_Imme",      "Menu_Game_Expert",
-    "Menu_Game_Change",   "Menu_Game_High",     "Menu_Game_BombVisi",  "Menu_Game_AllOpen",
-    "Menu_Game_Sound",    "Menu_Game_AutoRef",  "Menu_Game_CTRLLOCK",  "Menu_Game_Exit",
-    "Menu_Times_Mono",    "Menu_Times_Di",      "Menu_Times_Tri",      "Menu_Help_AutoPilot",
-    "Menu_Help_ManRef",   "Menu_Help_About"};
+    "Menu_Game_New",    "Menu_Game_Begin",   "Menu_Game_Imme",     "Menu_Game_Expert",
+    "Menu_Game_Change", "Menu_Game_High",    "Menu_Game_BombVisi", "Menu_Game_AllOpen",
+    "Menu_Game_Sound",  "Menu_Game_AutoRef", "Menu_Game_CTRLLOCK", "Menu_Game_Exit",
+    "Menu_Times_Mono",  "Menu_Times_Di",     "Menu_Times_Tri",     "Menu_Help_AutoPilot",
+    "Menu_Help_ManRef", "Menu_Help_About"};
 }  // namespace
 
 std::string MenuItemName(MenuItem item) { return kMenuItemNames[static_cast<int>(item)]; }
@@ -118,16 +118,20 @@ void RecordHooks(Game& game, std::vector<std::string>& log) {
   GameHooks& h = game.hooks;
   const Board& b = game.board;
   auto cellState = [&b](int16_t cell) {
-    return " open=" + std::to_string(b.CellOpen[cell]) + " mark=" + std::to_string(b.CellMark[cell]);
+    return " open=" + std::to_string(b.CellOpen[cell]) +
+           " mark=" + std::to_string(b.CellMark[cell]);
   };
   h.ShowOpenedCell = [&log, cellState](int16_t cell) {
     log.push_back("ShowOpenedCell " + std::to_string(cell) + cellState(cell));
   };
   h.ShowCellMark = [&log, &b](int16_t cell, int16_t newMark, int16_t overlay) {
     log.push_back("ShowCellMark " + std::to_string(cell) + " new=" + std::to_string(newMark) +
-                  " overlay=" + std::to_string(overlay) + " mark=" + std::to_string(b.CellMark[cell]));
+                  " overlay=" + std::to_string(overlay) +
+                  " mark=" + std::to_string(b.CellMark[cell]));
   };
-  h.ShowClosedCell = [&log](int16_t cell) { log.push_back("ShowClosedCell " + std::to_string(cell)); };
+  h.ShowClosedCell = [&log](int16_t cell) {
+    log.push_back("ShowClosedCell " + std::to_string(cell));
+  };
   h.DrawFace = [&log](int16_t face) { log.push_back("DrawFace " + std::to_string(face)); };
   h.DrawCounters = [&log] { log.push_back("DrawCounters"); };
   h.RepaintStatusPanel = [&log] { log.push_back("RepaintStatusPanel"); };

@@ -33,8 +33,8 @@ class FakePlatform : public Platform {
   std::string commandLine;
   std::string programDirectory = "/opt/varnelle";
   TimeOfDay now{12, 34, 56};
-  std::set<std::string> files;                 // FileExists answers from this
-  std::map<std::string, PixelImage> images;    // ReadImage answers from this
+  std::set<std::string> files;               // FileExists answers from this
+  std::map<std::string, PixelImage> images;  // ReadImage answers from this
   // Board-size dialog: when set, "Ok" with this choice; otherwise "Cancel".
   bool boardDialogAccepts = false;
   BoardSizeChoice boardDialogChoice;
