@@ -10,8 +10,6 @@ namespace varnelle {
 
 namespace {
 
-bool Ended(const Game& game) { return game.GameState == 1 || game.GameState == 2; }
-
 void ShowPhase(Game& game, int phase) {
   // Built once: the command sets a caption three times per pass.
   static const std::array<std::string, 3> captions = {std::string(kAutoPilotCaptions[0]),
@@ -72,7 +70,7 @@ void ChordSatisfied(Game& game, int16_t& progress) {
     CollectClosed(b, j, closed);
     if (closed.flags != b.CellValue[j]) continue;
     for (int16_t i = 0; i < closed.count; ++i) {
-      if (Ended(game)) break;
+      if (game.Ended()) break;
       const int16_t n = closed.cells[i];
       if (b.CellMark[n] != 1 && b.CellOpen[n] == 0) {
         OpenCell(game, n);
@@ -89,7 +87,7 @@ bool SearchEitherOr(Game& game, int16_t& progress) {
   ShowPhase(game, 3);
   const Board& b = game.board;
   for (int16_t j = 0; j < b.CellCount; ++j) {
-    if (Ended(game)) return false;
+    if (game.Ended()) return false;
     if (b.CellOpen[j] != 1 || b.CellValue[j] == 0) continue;
     int16_t unmarked = 0;
     int16_t flags = 0;
@@ -109,7 +107,7 @@ bool SearchEitherOr(Game& game, int16_t& progress) {
 }  // namespace
 
 void RunAutoPilot(Game& game) {
-  if (Ended(game)) return;
+  if (game.Ended()) return;
   if (game.edition == Edition::A) game.hooks.RepaintStatusPanel();
   if (game.ElapsedTime < kAutoPilotPenaltyBelow) {
     game.ElapsedTime = static_cast<int16_t>(game.ElapsedTime + kAutoPilotPenalty);
@@ -122,7 +120,7 @@ void RunAutoPilot(Game& game) {
     progress = 0;
     FlagForced(game, progress);
     ChordSatisfied(game, progress);
-    if (Ended(game)) return;
+    if (game.Ended()) return;
     if (!SearchEitherOr(game, progress)) return;
   }
   if (game.GameState == 0) game.hooks.DrawFace(kFaceSmile);

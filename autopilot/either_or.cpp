@@ -23,8 +23,6 @@ constexpr std::array<std::array<int16_t, kCornerSize>, 6> kCornerDirections = {{
     {2, 3, 4, 7, 8},    // apex down, upper-right corner
 }};
 
-bool Ended(const Game& game) { return game.GameState == 1 || game.GameState == 2; }
-
 }  // namespace
 
 void FillCornerTable(Game& game) { game.CornerTable = kCornerDirections; }
@@ -62,7 +60,7 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
       // Read afresh: an earlier opening's region may have opened n.
       if (n == -1 || b.CellOpen[n] != 0 || b.CellMark[n] != 0) continue;
       const bool inPair = n == pair[0] || n == pair[1];
-      if (Ended(game)) {
+      if (game.Ended()) {
         progress = 0;
         return;
       }

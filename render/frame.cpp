@@ -5,7 +5,9 @@
 
 #include "render/cells.h"
 #include "rules/lifecycle.h"
+#include "rules/options.h"
 #include "rules/play.h"
+#include "rules/presets.h"
 
 namespace varnelle {
 
@@ -109,9 +111,6 @@ void DrawBoard(const Game& game, Renderer& r, DrawCell drawCell) {
     }
   }
 }
-
-const std::array<MenuItem, 3> kScaleItems = {MenuItem::Menu_Times_Mono, MenuItem::Menu_Times_Di,
-                                             MenuItem::Menu_Times_Tri};
 
 }  // namespace
 
@@ -258,8 +257,7 @@ void ChooseScale(Game& game, Renderer& r, int scale) {
   if (scale < 1 || scale > 3) return;
   const MenuItem chosen = kScaleItems[scale - 1];
   if (game.Checked(chosen)) return;
-  for (MenuItem item : kScaleItems) game.platform.SetChecked(item, item == chosen);
-  game.ViewScale = static_cast<float>(scale);
+  SetScale(game, static_cast<int16_t>(scale));
   if (game.edition == Edition::A) {
     SizeWindowWidth(game);
     SizeWindowHeight(game);

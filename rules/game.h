@@ -78,6 +78,8 @@ struct Game {
   GameHooks hooks;
 
   bool Checked(MenuItem item) const { return platform.IsChecked(item); }
+  // Lost or won: only a new game starts play again.
+  bool Ended() const { return GameState == 1 || GameState == 2; }
 };
 
 }  // namespace varnelle

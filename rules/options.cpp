@@ -21,6 +21,12 @@ void ChoosePreset(Game& game, int16_t difficulty) {
   NewGame(game);
 }
 
+void SetScale(Game& game, int16_t scale) {
+  const MenuItem chosen = kScaleItems.at(scale - 1);
+  for (MenuItem item : kScaleItems) game.platform.SetChecked(item, item == chosen);
+  game.ViewScale = scale;
+}
+
 void ToggleOption(Game& game, MenuItem item) {
   game.platform.SetChecked(item, !game.Checked(item));
 }

@@ -17,6 +17,9 @@ void ChoosePreset(Game& game, int16_t difficulty);
 // three presets and the custom board).
 void CheckBoardChoice(Game& game, MenuItem chosen);
 
+// Sets ViewScale to 1..3 and checks its scale item alone.
+void SetScale(Game& game, int16_t scale);
+
 // A toggle item: checked becomes unchecked and the other way; nothing else.
 void ToggleOption(Game& game, MenuItem item);
 

@@ -30,4 +30,8 @@ inline constexpr std::array<MenuItem, 4> kBoardChoiceItems = {
 
 inline constexpr int16_t kCustomDifficulty = 4;
 
+// The scale items, in ViewScale order 1..3.
+inline constexpr std::array<MenuItem, 3> kScaleItems = {
+    MenuItem::Menu_Times_Mono, MenuItem::Menu_Times_Di, MenuItem::Menu_Times_Tri};
+
 }  // namespace varnelle

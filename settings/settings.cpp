@@ -22,9 +22,6 @@ constexpr int16_t kDefaultSide = 8;
 constexpr int16_t kDefaultMines = 7;
 constexpr int16_t kSoundOnValue = 3;  // the file keeps the sound option as 3, not 1
 
-constexpr std::array<MenuItem, 3> kScaleItems = {MenuItem::Menu_Times_Mono, MenuItem::Menu_Times_Di,
-                                                 MenuItem::Menu_Times_Tri};
-
 int FactorX(const Game& g) { return std::max(1, g.PixelFactorX); }
 int FactorY(const Game& g) { return std::max(1, g.PixelFactorY); }
 
@@ -121,10 +118,7 @@ void ReadDispBomb(Game& g, int16_t v) {
 
 void ReadNX(Game& g, int16_t v) {
   if (v < 1 || v > static_cast<int16_t>(kScaleItems.size())) return;
-  g.ViewScale = v;
-  for (size_t i = 0; i < kScaleItems.size(); ++i) {
-    g.platform.SetChecked(kScaleItems[i], static_cast<int16_t>(i + 1) == v);
-  }
+  SetScale(g, v);
 }
 
 void ReadAllOpen(Game& g, int16_t v) {

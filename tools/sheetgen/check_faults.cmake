@@ -24,13 +24,12 @@ endfunction()
 # The first row of the icon picture follows its sprite line.
 string(REGEX MATCH "sprite Icon[^\n]*\n([^\n]*)\n" _ "${icon}")
 set(first_row "${CMAKE_MATCH_1}")
-string(SUBSTRING "${first_row}" 1 -1 short_row)
-string(SUBSTRING "${first_row}" 1 -1 tail)
+string(SUBSTRING "${first_row}" 1 -1 tail)  # the row without its first character
 
 string(REPLACE "sprite Icon 0 0 32 32\n${first_row}" "sprite Icon 0 0 32 32\nq${tail}" broken "${icon}")
 expect_refusal(unknown_character "${broken}" "unknown character 'q' in column 1")
 
-string(REPLACE "sprite Icon 0 0 32 32\n${first_row}" "sprite Icon 0 0 32 32\n${short_row}" broken "${icon}")
+string(REPLACE "sprite Icon 0 0 32 32\n${first_row}" "sprite Icon 0 0 32 32\n${tail}" broken "${icon}")
 expect_refusal(short_row "${broken}" "row 1 of \"Icon\" has 31 characters, expected 32")
 
 string(REPLACE "sprite Icon 0 0 32 32" "sprite Icon 0 0 32 33" broken "${icon}")
