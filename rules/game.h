@@ -42,6 +42,14 @@ struct GameHooks {
   GameHooks();
 };
 
+// Where the settings file lives, chosen once by the program at start-up.
+// Empty paths mean the file beside the program.
+struct SettingsLocation {
+  std::string read;         // read by the first new game of the run
+  std::string write;        // written by every save
+  bool makeFolder = false;  // the save first creates the write file's folder (mode 0700)
+};
+
 struct Game {
   Game(Platform& platform, Edition edition);
 
@@ -66,6 +74,7 @@ struct Game {
   int16_t TopMargin = 44;
   int16_t DialogResult = 0;
   std::string ProgramDirectory;
+  SettingsLocation settingsFile;
 
   // Rows of five directions around each corner point, filled at first start.
   std::array<std::array<int16_t, 5>, 6> CornerTable{};

@@ -12,6 +12,7 @@
 #include "rules/presets.h"
 #include "settings/profile.h"
 #include "settings/records.h"
+#include "settings/settings_folder.h"
 #include "settings/settings_texts.h"
 
 namespace varnelle {
@@ -262,7 +263,8 @@ std::string SettingsPath(const Game& game) {
 }
 
 void LoadSettings(Game& game) {
-  const std::string path = SettingsPath(game);
+  const std::string& chosen = game.settingsFile.read;
+  const std::string path = chosen.empty() ? SettingsPath(game) : chosen;
   for (const SettingsKey& k : kSettingsKeys) {
     if (BelongsTo(k, game.edition)) Load(game, k, path);
   }
@@ -274,7 +276,9 @@ void SaveSettings(Game& game) {
   std::sort(order.begin(), order.end(), [](const SettingsKey* a, const SettingsKey* b) {
     return a->writeOrder < b->writeOrder;
   });
-  const std::string path = SettingsPath(game);
+  const std::string& chosen = game.settingsFile.write;
+  const std::string path = chosen.empty() ? SettingsPath(game) : chosen;
+  if (game.settingsFile.makeFolder) MakeSettingsFolder(path);
   for (const SettingsKey* k : order) {
     if (!BelongsTo(*k, game.edition)) continue;
     if (!WriteProfileString(text::kSettingsSection, k->key, k->write(game), path)) {

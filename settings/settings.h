@@ -14,12 +14,15 @@ namespace varnelle {
 std::string SettingsPath(const Game& game);
 
 // Reads every key of the game's edition in reading order and applies each at
-// once. Sizes beyond what a board can hold are pulled to the nearest valid
-// board, so the loaded board is always playable.
+// once, from game.settingsFile.read, else from SettingsPath. Sizes beyond
+// what a board can hold are pulled to the nearest valid board, so the loaded
+// board is always playable.
 void LoadSettings(Game& game);
 
-// Writes every key of the game's edition in write order. Each write that
-// fails shows a message box, then the save goes on with the next key.
+// Writes every key of the game's edition in write order, to
+// game.settingsFile.write (making its folder first when asked), else to
+// SettingsPath. Each write that fails shows a message box, then the save
+// goes on with the next key.
 void SaveSettings(Game& game);
 
 // Wires hooks.LoadSettings and hooks.CheckBestTime to this subsystem.

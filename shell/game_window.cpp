@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QVBoxLayout>
+#include <cstdlib>
 #include <random>
 
 #include "autopilot/autopilot.h"
@@ -18,9 +19,16 @@
 #include "settings/records.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
+#include "shell/install_layout.h"
 #include "shell/menu_tree.h"
 #include "shell/qt_platform.h"
 #include "shell/sound/sound_player.h"
+
+// The installed data folder relative to the programs' folder; the install
+// rules set it to match where they put the two.
+#ifndef VARNELLE_DATA_FROM_PROGRAM
+#define VARNELLE_DATA_FROM_PROGRAM "../share/varnelle"
+#endif
 
 namespace varnelle {
 
@@ -48,9 +56,12 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   if (programDirectory.empty()) {
     programDirectory = QCoreApplication::applicationDirPath().toStdString();
   }
-  sound_ = std::make_unique<SoundPlayer>(programDirectory);
+  sound_ = std::make_unique<SoundPlayer>(
+      programDirectory, DataDirectory(programDirectory, VARNELLE_DATA_FROM_PROGRAM));
   platform_ = std::make_unique<QtPlatform>(*this, commandLine_, programDirectory, sound_.get());
   game_ = std::make_unique<Game>(*platform_, edition_);
+  game_->settingsFile = ChooseSettingsLocation(
+      programDirectory, ConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
   // Each run starts the generator from fresh entropy; the clock's seconds
   // are mixed in before every draw.
   game_->rng = Rng((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());

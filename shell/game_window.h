@@ -26,8 +26,9 @@ class QtPlatform;
 
 class GameWindow : public QMainWindow {
  public:
-  // programDirectory holds the settings file and the wave files; empty
-  // means the folder of the running program.
+  // programDirectory holds the wave files and, when it can be written
+  // there, the settings file (see install_layout.h); empty means the folder
+  // of the running program.
   GameWindow(Edition edition, std::string commandLine, std::string programDirectory = {});
   ~GameWindow() override;
 

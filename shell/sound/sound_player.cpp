@@ -40,8 +40,8 @@ bool IsPlainFile(const fs::path& path) {
 
 }  // namespace
 
-SoundPlayer::SoundPlayer(std::string programDirectory)
-    : programDirectory_(std::move(programDirectory)) {}
+SoundPlayer::SoundPlayer(std::string programDirectory, std::string dataDirectory)
+    : programDirectory_(std::move(programDirectory)), dataDirectory_(std::move(dataDirectory)) {}
 
 SoundPlayer::~SoundPlayer() {
   if (audio_ == Audio::kOpen) {
@@ -86,15 +86,18 @@ bool SoundPlayer::EnsureAudio() {
 }
 
 // The current directory first, as a bare file name is found by anyone else,
-// then the program's directory, where the build and the install put the
-// game's own files. Empty when neither holds a plain file of that name.
+// then the program's directory, where the build puts the game's own files,
+// then the installed data folder. Empty when none holds a plain file of that
+// name.
 std::string SoundPlayer::Locate(const std::string& file) const {
   std::error_code error;
   const fs::path here = fs::absolute(fs::path(file), error);
   if (!error && IsPlainFile(here)) return here.string();
-  if (programDirectory_.empty()) return {};
-  const fs::path beside = fs::path(programDirectory_) / file;
-  if (IsPlainFile(beside)) return beside.string();
+  for (const std::string* folder : {&programDirectory_, &dataDirectory_}) {
+    if (folder->empty()) continue;
+    const fs::path there = fs::path(*folder) / file;
+    if (IsPlainFile(there)) return there.string();
+  }
   return {};
 }
 

@@ -2,7 +2,8 @@
 // Plays the game's wave files in the background through SDL2_mixer.
 //
 // A file name without a directory is looked for first in the current
-// directory, then in the program's directory. Everything fails quietly: a
+// directory, then in the program's directory, then in the installed data
+// folder. Everything fails quietly: a
 // missing or unplayable file, or a machine without a sound device, gives
 // silence and never a message.
 
@@ -16,8 +17,9 @@ namespace varnelle {
 class SoundPlayer {
  public:
   // programDirectory: where the program's own files lie, searched after the
-  // current directory.
-  explicit SoundPlayer(std::string programDirectory);
+  // current directory; dataDirectory: the installed data folder, searched
+  // last (empty: none).
+  explicit SoundPlayer(std::string programDirectory, std::string dataDirectory = {});
   ~SoundPlayer();
   SoundPlayer(const SoundPlayer&) = delete;
   SoundPlayer& operator=(const SoundPlayer&) = delete;
@@ -34,6 +36,7 @@ class SoundPlayer {
   Mix_Chunk* Load(const std::string& path);
 
   std::string programDirectory_;
+  std::string dataDirectory_;
   Audio audio_ = Audio::kNotTried;
   bool sdlStarted_ = false;
   // Loaded chunks by full path; nullptr remembers a file that would not load.

@@ -1,0 +1,105 @@
+# Install rules: `cmake --install build --prefix P` gives a tree that runs
+# from anywhere, because the programs find their data folder relative to
+# themselves.
+#
+#   P/games/ostrel32f, P/games/ostrel32        the programs
+#   P/share/varnelle/*.wav                     the cue sounds
+#   P/share/applications/*.desktop             menu entries
+#   P/share/icons/hicolor/*/apps/varnelle.*    the icon
+#   P/share/metainfo/*.metainfo.xml            software-centre metadata
+#   P/share/man/man6/*.6                       manual pages
+include(GNUInstallDirs)
+
+# The release the about box names.
+set(VARNELLE_VERSION "0.4c")
+
+# Debian keeps games in games/ beside bin/ (/usr/games, /usr/local/games are
+# on its default PATH); pass -DVARNELLE_INSTALL_BINDIR=bin for bin/.
+set(VARNELLE_INSTALL_BINDIR "games" CACHE STRING "Folder of the programs, relative to the prefix")
+set(VARNELLE_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/varnelle"
+    CACHE STRING "Folder of the game's data files, relative to the prefix")
+# Who answers for the package (its control file and changelog).
+set(VARNELLE_MAINTAINER "The Varnelle developers <maintainers@varnelle.org>"
+    CACHE STRING "Package maintainer, as Name <address>")
+# Where the public copies of the README's screenshots are, for the metadata.
+set(VARNELLE_SCREENSHOT_URL "https://varnelle.org/screenshots"
+    CACHE STRING "Web folder holding the screenshots named in the AppStream metadata")
+
+# The data folder as seen from the programs' folder, built into the programs.
+file(RELATIVE_PATH varnelle_data_from_program "/prefix/${VARNELLE_INSTALL_BINDIR}"
+     "/prefix/${VARNELLE_INSTALL_DATADIR}")
+target_compile_definitions(varnelle_shell PRIVATE
+  VARNELLE_DATA_FROM_PROGRAM="${varnelle_data_from_program}")
+
+install(TARGETS ostrel32f ostrel32 RUNTIME DESTINATION ${VARNELLE_INSTALL_BINDIR})
+install(FILES ${varnelle_waves} DESTINATION ${VARNELLE_INSTALL_DATADIR})
+
+set(varnelle_packaging_dir ${CMAKE_CURRENT_LIST_DIR})
+set(varnelle_desktop_files
+  ${varnelle_packaging_dir}/ostrel32f.desktop
+  ${varnelle_packaging_dir}/ostrel32.desktop)
+install(FILES ${varnelle_desktop_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+
+# The icon in every size the theme asks for, generated from the built-in art.
+add_subdirectory(${PROJECT_SOURCE_DIR}/tools/icongen ${CMAKE_BINARY_DIR}/tools/icongen)
+set(varnelle_icon_dir ${CMAKE_BINARY_DIR}/share/icons)
+set(varnelle_icons)
+foreach(size 16 32 64 128 256)
+  list(APPEND varnelle_icons ${varnelle_icon_dir}/hicolor/${size}x${size}/apps/varnelle.png)
+endforeach()
+list(APPEND varnelle_icons ${varnelle_icon_dir}/hicolor/scalable/apps/varnelle.svg)
+add_custom_command(
+  OUTPUT ${varnelle_icons}
+  COMMAND varnelle_icongen ${varnelle_icon_dir}
+  DEPENDS varnelle_icongen
+  COMMENT "Drawing the icon theme's pictures from the built-in art"
+  VERBATIM)
+add_custom_target(varnelle_icons ALL DEPENDS ${varnelle_icons})
+install(DIRECTORY ${varnelle_icon_dir}/hicolor DESTINATION ${CMAKE_INSTALL_DATADIR}/icons)
+
+set(varnelle_metainfo ${CMAKE_BINARY_DIR}/share/metainfo/org.varnelle.Varnelle.metainfo.xml)
+configure_file(${varnelle_packaging_dir}/org.varnelle.Varnelle.metainfo.xml.in
+               ${varnelle_metainfo} @ONLY)
+install(FILES ${varnelle_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# Manual pages and the Debian changelog, compressed as Debian keeps them
+# (gzip -n: no name or time stamp, so a rebuild gives the same bytes).
+set(varnelle_share_dir ${CMAKE_BINARY_DIR}/share)
+set(varnelle_gzipped)
+foreach(page ostrel32f ostrel32)
+  configure_file(${varnelle_packaging_dir}/${page}.6.in ${varnelle_share_dir}/man/${page}.6 @ONLY)
+  list(APPEND varnelle_gzipped ${varnelle_share_dir}/man/${page}.6)
+endforeach()
+configure_file(${varnelle_packaging_dir}/changelog.in ${varnelle_share_dir}/changelog @ONLY)
+list(APPEND varnelle_gzipped ${varnelle_share_dir}/changelog)
+set(varnelle_gz_files)
+foreach(file ${varnelle_gzipped})
+  get_filename_component(name ${file} NAME)
+  set(gz ${varnelle_share_dir}/gz/${name}.gz)
+  add_custom_command(
+    OUTPUT ${gz}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${varnelle_share_dir}/gz
+    COMMAND sh -c "gzip -9n < \"$1\" > \"$2\"" gzip ${file} ${gz}
+    DEPENDS ${file}
+    VERBATIM)
+  list(APPEND varnelle_gz_files ${gz})
+endforeach()
+add_custom_target(varnelle_gzipped ALL DEPENDS ${varnelle_gz_files})
+install(FILES ${varnelle_share_dir}/gz/ostrel32f.6.gz ${varnelle_share_dir}/gz/ostrel32.6.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
+
+# The player's guide and the package's papers.
+set(varnelle_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/varnelle)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${varnelle_packaging_dir}/copyright
+              ${varnelle_share_dir}/gz/changelog.gz
+        DESTINATION ${varnelle_doc_dir})
+
+# The desktop's own validators check the menu entries and the metadata.
+find_program(VARNELLE_DESKTOP_FILE_VALIDATE desktop-file-validate)
+find_program(VARNELLE_APPSTREAMCLI appstreamcli)
+add_test(NAME install_desktop_entries_valid
+  COMMAND ${VARNELLE_DESKTOP_FILE_VALIDATE} ${varnelle_desktop_files})
+add_test(NAME install_metainfo_valid
+  COMMAND ${VARNELLE_APPSTREAMCLI} validate --no-net ${varnelle_metainfo})
+set_tests_properties(install_desktop_entries_valid install_metainfo_valid PROPERTIES
+  LABELS install)

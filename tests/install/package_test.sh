@@ -1,0 +1,228 @@
+#!/usr/bin/env bash
+# The Debian package as a player gets it: builds it with CPack from this build
+# folder, checks its file list and lintian's verdict, unpacks it with
+# dpkg-deb -x into a temporary root and runs both programs from there as an
+# unprivileged user, with the unpacked program folder read-only and a fresh
+# XDG_CONFIG_HOME. Each program must start, play a cue from the installed
+# data folder (SDL's disk driver records what it plays), and save its
+# settings under XDG_CONFIG_HOME when its window closes. An administrator's
+# read-only Ostrel.INI beside the programs stands in until then.
+#
+# The programs run on a private Xvfb: the game saves only when its window
+# closes, and closing it takes a window system that gives it input.
+# Exit status 77 (skipped) when Xvfb cannot start, or when the programs
+# cannot be run as an unprivileged user.
+set -u
+build=$1
+cpack=${2:-cpack}
+
+skip() { echo "SKIP: $*"; exit 77; }
+failures=0
+fail() {
+  echo "FAIL: $*"
+  failures=$((failures + 1))
+}
+
+for tool in dpkg-deb Xvfb xdotool xprop; do
+  command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
+done
+
+# As root, the programs run as nobody: root may write anywhere, which would
+# hide a program folder that the player cannot write.
+run_as=()
+if [ "$(id -u)" -eq 0 ]; then
+  command -v setpriv >/dev/null 2>&1 || skip "setpriv is not installed"
+  id nobody >/dev/null 2>&1 || skip "there is no user nobody"
+  group=$(id -gn nobody)
+  run_as=(setpriv --reuid=nobody --regid="$group" --clear-groups)
+  "${run_as[@]}" true 2>/dev/null || skip "setpriv cannot change to nobody here"
+fi
+owner() { [ ${#run_as[@]} -eq 0 ] || chown nobody:"$group" "$@"; }
+
+work=$(mktemp -d)
+chmod 755 "$work"
+xvfb_pid=
+prog_pid=
+lintian_pid=
+cleanup() {
+  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$lintian_pid" ] && kill "$lintian_pid" 2>/dev/null
+  chmod -R u+w "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# --- the package ---
+(cd "$build" && "$cpack" -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
+  { cat "$work/cpack.log"; echo "FAIL: cpack did not build the package"; exit 1; }
+deb=$(ls "$work"/pkg/varnelle_*.deb 2>/dev/null | head -1)
+[ -n "$deb" ] || { echo "FAIL: no varnelle_*.deb"; exit 1; }
+echo "package: $(basename "$deb")"
+
+if command -v lintian >/dev/null 2>&1; then
+  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 &
+  lintian_pid=$!
+fi
+
+dpkg-deb -f "$deb" Package Version Section Maintainer Depends
+for field in Version Maintainer Description; do
+  [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the control file has no $field"
+done
+[[ $(dpkg-deb -f "$deb" Depends) == *libqt6widgets6* ]] ||
+  fail "Depends lacks the Qt libraries that dpkg-shlibdeps finds"
+
+expected="./usr/games/ostrel32
+./usr/games/ostrel32f
+./usr/share/applications/ostrel32.desktop
+./usr/share/applications/ostrel32f.desktop
+./usr/share/doc/varnelle/README.md
+./usr/share/doc/varnelle/changelog.gz
+./usr/share/doc/varnelle/copyright
+./usr/share/icons/hicolor/128x128/apps/varnelle.png
+./usr/share/icons/hicolor/16x16/apps/varnelle.png
+./usr/share/icons/hicolor/256x256/apps/varnelle.png
+./usr/share/icons/hicolor/32x32/apps/varnelle.png
+./usr/share/icons/hicolor/64x64/apps/varnelle.png
+./usr/share/icons/hicolor/scalable/apps/varnelle.svg
+./usr/share/man/man6/ostrel32.6.gz
+./usr/share/man/man6/ostrel32f.6.gz
+./usr/share/metainfo/org.varnelle.Varnelle.metainfo.xml
+./usr/share/varnelle/bomb.wav
+./usr/share/varnelle/flag.wav
+./usr/share/varnelle/open.wav
+./usr/share/varnelle/start.wav"
+files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort)
+if [ "$files" != "$expected" ]; then
+  fail "the package's files differ from the expected tree:"
+  diff <(echo "$expected") <(echo "$files")
+fi
+
+# --- unpacked, read-only, run by a player ---
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+games=$root/usr/games
+# Defaults an administrator left beside the programs: sound on.
+printf '[Ostrel]\r\nSound=3\r\n' >"$games/Ostrel.INI"
+chmod -R a-w "$root/usr"
+before=$(cd "$games" && ls -la --time-style=+%s)
+
+config=$work/config
+runtime=$work/runtime
+mkdir -p "$config" "$runtime" "$work/cwd" "$work/home"
+chmod 700 "$runtime"
+owner "$config" "$runtime" "$work/cwd" "$work/home"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 50); do
+  [ -s "$work/display" ] && break
+  sleep 0.1
+done
+[ -s "$work/display" ] || skip "Xvfb did not start"
+export DISPLAY=:$(cat "$work/display")
+
+# Seconds until the process ends, or 1 when it does not in time.
+wait_exit() {
+  for _ in $(seq 100); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+has_sound() {  # the recording holds a sample that is not silence
+  [ -s "$1" ] && [ "$(tr -d '\000' <"$1" | head -c 1 | wc -c)" -eq 1 ]
+}
+
+play() {
+  local program=$1
+  local edition=$2
+  local recording=$work/cwd/$program.raw
+  (cd "$work/cwd" && exec "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home" \
+    DISPLAY="$DISPLAY" QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR="$runtime" \
+    XDG_CONFIG_HOME="$config" DBUS_SESSION_BUS_ADDRESS=disabled: \
+    SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$recording" SDL_DISKAUDIODELAY=1 \
+    "$games/$program") >"$work/$program.log" 2>&1 &
+  prog_pid=$!
+  local wid
+  wid=$(xdotool search --sync --onlyvisible --pid "$prog_pid" 2>/dev/null | head -1)
+  if [ -z "$wid" ]; then
+    fail "$program: no window appeared"
+    cat "$work/$program.log"
+    return
+  fi
+  echo "$program started from $games"
+
+  # The dock groups the window with its menu entry by the window class.
+  local class wanted
+  class=$(xprop -id "$wid" WM_CLASS | sed 's/.*= //')
+  wanted=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/$program.desktop")
+  [[ $class == *"\"$wanted\""* ]] || fail "$program: window class $class, entry says '$wanted'"
+
+  # A left press on the face plays start.wav: the picture is 110 x 143 at
+  # the bottom of the window inside a one-pixel border, the face at (55, 22).
+  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  xdotool mousemove --sync $((X + 1 + 55)) $((Y + HEIGHT - 1 - 143 + 22)) click 1
+  local heard=
+  for _ in $(seq 30); do
+    if has_sound "$recording"; then heard=1; break; fi
+    sleep 0.1
+  done
+  [ -n "$heard" ] && echo "$program played start.wav from the data folder" ||
+    fail "$program: no sound recorded; its wave files were not found"
+
+  # Varnelleの終了 in the Game menu: Alt+G, then X.
+  xdotool windowfocus --sync "$wid" key alt+g
+  sleep 0.3
+  xdotool key x
+  if ! wait_exit "$prog_pid"; then
+    fail "$program: did not end after its Exit item (a failed save shows a message box)"
+    kill "$prog_pid" 2>/dev/null
+  fi
+  wait "$prog_pid" 2>/dev/null
+  prog_pid=
+  # SDL's disk driver announces itself; anything else is worth seeing.
+  if grep -qv '^CRITICAL: ' "$work/$program.log"; then
+    echo "$program wrote:"
+    grep -v '^CRITICAL: ' "$work/$program.log"
+  fi
+}
+
+settings=$config/varnelle/Ostrel.INI
+play ostrel32f A
+if [ -f "$settings" ]; then
+  echo "ostrel32f saved $settings"
+  mode=$(stat -c %a "$config/varnelle")
+  [ "$mode" = 700 ] || fail "the settings folder has mode $mode, not 700"
+  grep -q '^Sound=3' "$settings" || fail "the administrator's defaults (Sound=3) were not read"
+  [ "$(grep -c = "$settings")" -eq 17 ] || fail "edition A saved $(grep -c = "$settings") keys, not 17"
+else
+  fail "ostrel32f saved nothing under XDG_CONFIG_HOME"
+fi
+
+play ostrel32 B
+if [ -f "$settings" ]; then
+  grep -q '^AllOpen=' "$settings" || fail "edition B did not save into the same file"
+  grep -q '^AutoRefresh=' "$settings" || fail "edition B dropped edition A's key"
+  [ "$(grep -c = "$settings")" -eq 18 ] || fail "the shared file holds $(grep -c = "$settings") keys, not 18"
+fi
+after=$(cd "$games" && ls -la --time-style=+%s)
+[ "$before" = "$after" ] || fail "the program folder changed"
+
+if [ -n "$lintian_pid" ]; then
+  wait "$lintian_pid"
+  lintian_pid=
+  grep -v 'root privileges' "$work/lintian.log"
+  if grep -q '^E:' "$work/lintian.log"; then
+    fail "lintian reports errors"
+  else
+    echo "lintian: no errors"
+  fi
+fi
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures package check(s) failed"
+  exit 1
+fi
+echo "package: all checks passed"
