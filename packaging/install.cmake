@@ -103,3 +103,16 @@ add_test(NAME install_metainfo_valid
   COMMAND ${VARNELLE_APPSTREAMCLI} validate --no-net ${varnelle_metainfo})
 set_tests_properties(install_desktop_entries_valid install_metainfo_valid PROPERTIES
   LABELS install)
+
+# The settings and data locations of an installed program, and the icon
+# theme's pictures against the window's icon.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+add_executable(install_tests ${PROJECT_SOURCE_DIR}/tests/install/layout_test.cpp
+                             ${PROJECT_SOURCE_DIR}/tests/install/icon_test.cpp)
+target_link_libraries(install_tests PRIVATE varnelle_shell GTest::gtest)
+target_include_directories(install_tests PRIVATE ${PROJECT_SOURCE_DIR})
+target_compile_definitions(install_tests PRIVATE VARNELLE_ICON_DIR="${varnelle_icon_dir}")
+add_dependencies(install_tests varnelle_icons)
+gtest_discover_tests(install_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
+  PROPERTIES LABELS install ENVIRONMENT "QT_QPA_PLATFORM=offscreen")

@@ -14,6 +14,7 @@ packages=(
   libsdl2-mixer-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
+  desktop-file-utils appstream dpkg-dev file lintian
 )
 
 missing=()

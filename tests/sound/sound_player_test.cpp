@@ -52,7 +52,8 @@ void WriteTone(const fs::path& path, double seconds) {
 }
 
 // Every test gets a fresh folder standing for the program's directory, a
-// second one it runs in as the current directory, and SDL's dummy driver,
+// second one it runs in as the current directory, a third standing for the
+// installed data folder, and SDL's dummy driver,
 // which plays in real time into nothing.
 class SoundPlayerTest : public ::testing::Test {
  protected:
@@ -63,7 +64,9 @@ class SoundPlayerTest : public ::testing::Test {
     root_ = pattern;
     programDir_ = root_ / "program";
     workDir_ = root_ / "work";
+    dataDir_ = root_ / "share";
     fs::create_directories(programDir_);
+    fs::create_directories(dataDir_);
     fs::create_directories(workDir_);
     oldDir_ = fs::current_path();
     fs::current_path(workDir_);
@@ -77,13 +80,14 @@ class SoundPlayerTest : public ::testing::Test {
   }
 
   SoundPlayer& Player() {
-    if (!player_) player_ = std::make_unique<SoundPlayer>(programDir_.string());
+    if (!player_) player_ = std::make_unique<SoundPlayer>(programDir_.string(), dataDir_.string());
     return *player_;
   }
 
   fs::path root_;
   fs::path programDir_;
   fs::path workDir_;
+  fs::path dataDir_;
   fs::path oldDir_;
   std::unique_ptr<SoundPlayer> player_;
 };
@@ -115,6 +119,16 @@ TEST_F(SoundPlayerTest, CurrentDirectoryComesBeforeTheProgramDirectory) {
   Player().Play("both.wav");
   EXPECT_NEAR(ChannelZeroSeconds(), 30, 0.5);
   Player().Play("beside.wav");
+  EXPECT_NEAR(ChannelZeroSeconds(), 25, 0.5);
+}
+
+TEST_F(SoundPlayerTest, TheDataFolderComesAfterTheProgramDirectory) {
+  WriteTone(programDir_ / "both.wav", 30);
+  WriteTone(dataDir_ / "both.wav", 20);
+  WriteTone(dataDir_ / "installed.wav", 25);
+  Player().Play("both.wav");
+  EXPECT_NEAR(ChannelZeroSeconds(), 30, 0.5);
+  Player().Play("installed.wav");
   EXPECT_NEAR(ChannelZeroSeconds(), 25, 0.5);
 }
 
