@@ -8,7 +8,8 @@
 # settings under XDG_CONFIG_HOME when its window closes. An administrator's
 # read-only Ostrel.INI beside the programs stands in until then.
 #
-# The programs run on a private Xvfb: the game saves only when its window
+# Each program first starts offscreen, which shows it starts at all; the
+# play then runs on a private Xvfb: the game saves only when its window
 # closes, and closing it takes a window system that gives it input.
 # Exit status 77 (skipped) when Xvfb cannot start, or when the programs
 # cannot be run as an unprivileged user.
@@ -152,7 +153,7 @@ play() {
     cat "$work/$program.log"
     return
   fi
-  echo "$program started from $games"
+  echo "$program started on Xvfb"
 
   # The dock groups the window with its menu entry by the window class.
   local class wanted
@@ -188,6 +189,26 @@ play() {
     grep -v '^CRITICAL: ' "$work/$program.log"
   fi
 }
+
+# A start alone writes nothing: the settings folder comes with the first save.
+for program in ostrel32f ostrel32; do
+  (cd "$work/cwd" && exec "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home" \
+    QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$config" \
+    DBUS_SESSION_BUS_ADDRESS=disabled: SDL_AUDIODRIVER=dummy \
+    "$games/$program") >"$work/$program.offscreen.log" 2>&1 &
+  prog_pid=$!
+  sleep 1
+  if kill -0 "$prog_pid" 2>/dev/null; then
+    echo "$program runs offscreen from $games"
+  else
+    fail "$program ended at start offscreen:"
+    cat "$work/$program.offscreen.log"
+  fi
+  kill "$prog_pid" 2>/dev/null
+  wait "$prog_pid" 2>/dev/null
+  prog_pid=
+done
+[ ! -e "$config/varnelle" ] || fail "a start without a save made $config/varnelle"
 
 settings=$config/varnelle/Ostrel.INI
 play ostrel32f A
