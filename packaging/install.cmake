@@ -7,7 +7,8 @@
 #   P/share/applications/*.desktop             menu entries
 #   P/share/icons/hicolor/*/apps/varnelle.*    the icon
 #   P/share/metainfo/*.metainfo.xml            software-centre metadata
-#   P/share/man/man6/*.6                       manual pages
+#   P/share/man/man6/*.6.gz                    manual pages
+#   P/share/doc/varnelle/                      README, copyright, changelog
 include(GNUInstallDirs)
 
 # The release the about box names.
