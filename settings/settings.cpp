@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "rules/board.h"
 #include "rules/options.h"
@@ -158,9 +159,11 @@ std::string WriteTime(const Game& g) {
 }
 
 // Leading blanks go, trailing ones stay: the file shows the padded name.
+// Control characters become blanks first, so none of them can leave a
+// leading blank behind.
 template <int kPreset>
 std::string WriteName(const Game& g) {
-  const std::string& name = g.BestName[kPreset];
+  const std::string name = BlankControlCharacters(g.BestName[kPreset]);
   return name.substr(std::min(name.find_first_not_of(' '), name.size()));
 }
 
@@ -263,6 +266,7 @@ std::string SettingsPath(const Game& game) {
 
 void LoadSettings(Game& game) {
   const std::string path = SettingsPath(game);
+  RemoveStrayProfileFiles(path);
   for (const SettingsKey& k : kSettingsKeys) {
     if (BelongsTo(k, game.edition)) Load(game, k, path);
   }
@@ -274,12 +278,15 @@ void SaveSettings(Game& game) {
   std::sort(order.begin(), order.end(), [](const SettingsKey* a, const SettingsKey* b) {
     return a->writeOrder < b->writeOrder;
   });
-  const std::string path = SettingsPath(game);
+  std::vector<ProfileEntry> entries;
   for (const SettingsKey* k : order) {
-    if (!BelongsTo(*k, game.edition)) continue;
-    if (!WriteProfileString(text::kSettingsSection, k->key, k->write(game), path)) {
-      game.platform.MessageBox(std::string(text::kWriteFailed));
-    }
+    if (BelongsTo(*k, game.edition)) entries.push_back({k->key, k->write(game)});
+  }
+  // One replacement of the file: a save is never half done. When it fails,
+  // no key was written, and each one is reported as before.
+  if (WriteProfileStrings(text::kSettingsSection, entries, SettingsPath(game))) return;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    game.platform.MessageBox(std::string(text::kWriteFailed));
   }
 }
 
