@@ -14,6 +14,7 @@ packages=(
   libsdl2-mixer-dev
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()
