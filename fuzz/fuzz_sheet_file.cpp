@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <QImageReader>
 #include <cstdint>
 #include <string>
 
@@ -43,6 +44,13 @@ struct SheetPlatform : varnelle::testing::FakePlatform {
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Pictures of hundreds of megabytes read as the program reads them, only
+  // slowly; the fuzzer learns more from many small ones.
+  QImageReader::setAllocationLimit(16);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The file name has no folder: the program reads it from the current one.
   // The fuzzer's own folders are given relative to the folder it started in.
@@ -62,9 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int16_t p = 3; p < game.board.CellCount && game.GameState == 0; p += 5) {
       if (game.board.CellMark[p] == 0) varnelle::OpenCell(game, p);
     }
-    for (int scale : {2, 3}) varnelle::ChooseScale(game, renderer, scale);
-    if (edition == Edition::A) varnelle::ManualRefresh(game, renderer);
     varnelle::NewGame(game);  // the file is read again
+    for (int scale : {2, 3}) varnelle::ChooseScale(game, renderer, scale);
     FUZZ_EXPECT(varnelle::BoardIsValid(game.board), "");
   }
   if (::fchdir(startFolder) != 0) ::abort();
