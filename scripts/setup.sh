@@ -15,6 +15,7 @@ packages=(
   fonts-ipafont-gothic
   xvfb xdotool x11-utils imagemagick
   desktop-file-utils appstream dpkg-dev file lintian
+  clang-14 libclang-rt-14-dev
 )
 
 missing=()

@@ -1,13 +1,17 @@
 #include "settings/profile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,43 +57,164 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
-// The file a write should replace: the target of a symbolic link rather than
-// the link itself, so a linked settings file stays linked.
-std::string ReplacedPath(const std::string& path) {
-  struct stat st {};
-  if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
-  char* resolved = ::realpath(path.c_str(), nullptr);
-  if (resolved == nullptr) return path;
-  std::string out(resolved);
-  std::free(resolved);
-  return out;
+std::string DirectoryOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Replaces the file at path by content without ever leaving a half-written
-// file: the text goes to a fresh file beside it, which is then renamed over
-// the old one.
-bool ReplaceFile(const std::string& requestedPath, std::string_view content) {
-  const std::string path = ReplacedPath(requestedPath);
-  struct stat old {};
-  const bool hadFile = ::stat(path.c_str(), &old) == 0;
-  static unsigned serial = 0;
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temp = path + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++serial);
-    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return false;
+// The file a write should replace: the end of a chain of symbolic links
+// rather than the link itself, so a linked settings file stays linked, also
+// when the file the link names does not exist yet. False for a loop.
+bool ReplacedPath(const std::string& requested, std::string& path) {
+  path = requested;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+    std::string target(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+    const ssize_t n = ::readlink(path.c_str(), target.data(), target.size());
+    if (n <= 0 || static_cast<size_t>(n) >= target.size()) return false;
+    target.resize(static_cast<size_t>(n));
+    path = target.front() == '/' ? target : DirectoryOf(path) + "/" + target;
   }
+  return false;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// The one temporary file a save uses, beside the file it replaces. It is also
+// the lock that serialises the saves of every program sharing the file: a
+// save holds an advisory lock on it from its creation until it has been
+// renamed into place, so between saves the folder holds no file of ours.
+std::string TempPath(const std::string& file) { return file + ".tmp"; }
+
+// True when fd is the file that the name stands for.
+bool IsNamed(int fd, const std::string& name) {
+  struct stat held {
+  }, named{};
+  return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(held, named);
+}
+
+// Opens and locks the temporary file, waiting up to timeout for another
+// program's save; a waiter that got the lock on a file that has since been
+// renamed into place tries again. After the timeout the save goes ahead
+// without the lock, in a temporary file of its own (the other save will
+// then find its file gone and fail rather than rename ours). -1 when there is
+// no temporary file to be had.
+int OpenLockedTemp(const std::string& temp, std::chrono::milliseconds timeout, bool& locked) {
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  locked = false;
+  for (;;) {
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return -1;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+      ::close(fd);
+      return -1;  // something else by that name is not ours to touch
+    }
+    bool got = false;
+    while (!(got = ::flock(fd, LOCK_EX | LOCK_NB) == 0) && errno == EWOULDBLOCK &&
+           std::chrono::steady_clock::now() < deadline) {
+      ::usleep(2000);
+    }
+    if (got && IsNamed(fd, temp)) {
+      locked = true;
+      return fd;
+    }
+    ::close(fd);
+    if (!got) break;
+  }
+  ::unlink(temp.c_str());
+  return ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+}
+
+// A name earlier versions gave their temporary files: "<file>.tmp<pid>-<n>".
+bool IsOlderTempName(std::string_view name, std::string_view fileName) {
+  const std::string prefix = std::string(fileName) + ".tmp";
+  if (name.substr(0, prefix.size()) != prefix) return false;
+  name.remove_prefix(prefix.size());
+  const size_t dash = name.find('-');
+  auto digits = [](std::string_view s) {
+    return !s.empty() &&
+           std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+  };
+  return dash != std::string_view::npos && digits(name.substr(0, dash)) &&
+         digits(name.substr(dash + 1));
+}
+
+// Removes the temporary files of earlier versions, which a killed save left
+// behind. Only regular files of exactly those names go.
+void RemoveOlderTemps(const std::string& file) {
+  const std::string dir = DirectoryOf(file);
+  const std::string fileName = file.substr(file.rfind('/') + 1);
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return;
+  while (const dirent* e = ::readdir(d)) {
+    if (!IsOlderTempName(e->d_name, fileName)) continue;
+    const std::string stray = dir + "/" + e->d_name;
+    struct stat st {};
+    if (::lstat(stray.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(stray.c_str());
+  }
+  ::closedir(d);
+}
+
+bool Writable(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
+// Makes the rename itself durable.
+void SyncDirectory(const std::string& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  (void)::fsync(fd);
+  ::close(fd);
+}
+
+// Replaces the file by edit(its content) without ever leaving a half-written
+// file: the text goes to a fresh temporary file beside it, which is then
+// renamed over the old one. A file the player may not write is refused, as
+// the platform refuses it, although the folder would allow the rename.
+bool ReplaceFile(const std::string& requestedPath,
+                 const std::function<std::string(std::string&&)>& edit,
+                 std::chrono::milliseconds lockTimeout) {
+  std::string path;
+  if (!ReplacedPath(requestedPath, path)) return false;
+  std::string content;
+  // Checked before the lock, so a save that must fail leaves no trace.
+  FileStatus status = ReadWholeFile(path, content);
+  if (status == FileStatus::kFailed || (status == FileStatus::kRead && !Writable(path))) {
+    return false;
+  }
+  struct stat dirStat {};
+  const std::string dir = DirectoryOf(path);
+  if (::stat(dir.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode)) return false;
+
+  const std::string temp = TempPath(path);
+  bool locked = false;
+  const int fd = OpenLockedTemp(temp, lockTimeout, locked);
   if (fd < 0) return false;
+  // Read again under the lock: another program may just have saved.
+  status = ReadWholeFile(path, content);
+  bool ok = status != FileStatus::kFailed && (status == FileStatus::kMissing || Writable(path));
+  struct stat old {};
+  const bool hadFile = ok && status == FileStatus::kRead && ::stat(path.c_str(), &old) == 0;
   if (hadFile) {
     // Keep the old file's permissions and, where allowed, its owner.
     (void)::fchmod(fd, old.st_mode & 07777);
     (void)!::fchown(fd, old.st_uid, old.st_gid);
   }
-  bool ok = WriteAll(fd, content) && ::fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) ::unlink(temp.c_str());
+  if (locked) RemoveOlderTemps(path);
+  // A save killed halfway may have left text in the file.
+  ok = ok && ::ftruncate(fd, 0) == 0 && WriteAll(fd, edit(std::move(content))) && ::fsync(fd) == 0;
+  // Only our own finished file is renamed into place: a save that went ahead
+  // without the lock may have taken the name meanwhile.
+  const bool stillOurs = IsNamed(fd, temp);
+  ok = ok && stillOurs && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (!ok && stillOurs) ::unlink(temp.c_str());
+  ok = (::close(fd) == 0) && ok;  // lets the next save go
+  if (ok) SyncDirectory(dir);
   return ok;
 }
 
@@ -106,7 +231,7 @@ bool SameName(std::string_view a, std::string_view b) {
                                             [&](char x, char y) { return lower(x) == lower(y); });
 }
 
-enum class LineKind { kBlank, kComment, kSection, kKey };
+enum class LineKind { kBlank, kComment, kSection, kKey, kOther };
 
 struct Line {
   std::string_view text;    // without its line end
@@ -117,25 +242,30 @@ struct Line {
   bool hasValue = false;        // the key line holds '='
 };
 
+// How the platform reads a line: a NUL ends its text; a header names the
+// section up to its last ']'; a header with an empty name is no header (its
+// lines stay with the section before); a '[' line without ']' is a key line.
 Line ClassifyLine(std::string_view text, std::string_view ending) {
   Line line{text, ending};
-  const std::string_view t = TrimBlanks(text);
+  std::string_view t = text.substr(0, text.find('\0'));
+  t = TrimBlanks(t);
   if (t.empty()) return line;
   if (t.front() == ';') {
     line.kind = LineKind::kComment;
-  } else if (t.front() == '[') {
-    line.kind = LineKind::kSection;
-    const size_t close = t.find(']');
-    line.name = TrimBlanks(
-        t.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1));
-  } else {
-    line.kind = LineKind::kKey;
-    const size_t equals = t.find('=');
-    line.name = TrimBlanks(t.substr(0, equals));
-    if (equals != std::string_view::npos) {
-      line.hasValue = true;
-      line.value = TrimBlanks(t.substr(equals + 1));
-    }
+    return line;
+  }
+  const size_t close = t.front() == '[' ? t.rfind(']') : std::string_view::npos;
+  if (close != std::string_view::npos) {
+    line.name = TrimBlanks(t.substr(1, close - 1));
+    line.kind = line.name.empty() ? LineKind::kOther : LineKind::kSection;
+    return line;
+  }
+  line.kind = LineKind::kKey;
+  const size_t equals = t.find('=');
+  line.name = TrimBlanks(t.substr(0, equals));
+  if (equals != std::string_view::npos) {
+    line.hasValue = true;
+    line.value = TrimBlanks(t.substr(equals + 1));
   }
   return line;
 }
@@ -145,6 +275,7 @@ struct ParsedFile {
   std::string content;
   std::string_view bom;
   std::vector<Line> lines;
+  std::string_view trailer;  // Ctrl-Z marks at the very end, kept there by a write
 };
 
 void Parse(ParsedFile& file) {
@@ -153,6 +284,10 @@ void Parse(ParsedFile& file) {
     file.bom = rest.substr(0, kBom.size());
     rest.remove_prefix(kBom.size());
   }
+  const size_t kept = rest.find_last_not_of('\x1A');
+  const size_t textSize = kept == std::string_view::npos ? 0 : kept + 1;
+  file.trailer = rest.substr(textSize);
+  rest = rest.substr(0, textSize);
   while (!rest.empty()) {
     const size_t end = rest.find_first_of("\r\n");
     if (end == std::string_view::npos) {
@@ -219,56 +354,47 @@ int16_t Clamp16(long long v) {
   return static_cast<int16_t>(std::clamp<long long>(v, INT16_MIN, INT16_MAX));
 }
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+// The length in bytes of the UTF-8 character at the start of s, and its
+// width in a double-byte code page: one unit for ASCII and half-width
+// katakana, two for any other character. A byte that starts no valid
+// character counts as a character of its own.
+struct Character {
+  size_t bytes;
+  int units;
+};
+
+Character CharacterAt(std::string_view s) {
+  const auto lead = static_cast<unsigned char>(s[0]);
+  if (lead < 0x80) return {1, 1};
+  const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || length > s.size() || lead > 0xF4) return {1, 2};
+  uint32_t code = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if ((c & 0xC0) != 0x80) return {1, 2};
+    code = (code << 6) | (c & 0x3F);
+  }
+  const bool halfWidthKatakana = code >= 0xFF61 && code <= 0xFF9F;
+  return {length, halfWidthKatakana ? 1 : 2};
+}
 
 // The value as the writer puts it in the file: control characters blanked,
 // and a value that the reader would unquote wrapped in one more pair of
 // quotes so that it reads back as it was.
 std::string FileValue(std::string_view value) {
-  std::string out(value);
-  for (char& c : out) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x20 || u == 0x7F) c = ' ';
-  }
+  std::string out = BlankControlCharacters(value);
   if (IsQuoted(TrimBlanks(out))) out = '"' + out + '"';
   return out;
 }
 
-}  // namespace
-
-int16_t ReadProfileInt(std::string_view section, std::string_view key, int defaultValue,
-                       const std::string& path) {
-  std::string value;
-  if (!FindValue(section, key, path, value)) return Clamp16(defaultValue);
-  size_t i = 0;
-  bool negative = false;
-  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
-  long long number = 0;
-  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
-    // Past the 16-bit range the exact number no longer matters: it clamps.
-    if (number <= INT16_MAX + 1LL) number = number * 10 + (value[i] - '0');
-  }
-  return Clamp16(negative ? -number : number);
-}
-
-std::string ReadProfileString(std::string_view section, std::string_view key,
-                              std::string_view defaultValue, const std::string& path) {
-  std::string value;
-  if (!FindValue(section, key, path, value)) value.assign(defaultValue);
-  if (value.size() > static_cast<size_t>(kProfileTextLimit)) {
-    // A character that would cross the limit is left out whole: step back
-    // over its continuation bytes (at most three in UTF-8).
-    size_t cut = kProfileTextLimit;
-    for (int back = 0; back < 3 && cut > 0 && IsContinuationByte(value[cut]); ++back) --cut;
-    value.resize(cut);
-  }
-  return value;
-}
-
-bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
-                        const std::string& path) {
+// The file's text after key=value is written into the section, as the
+// platform's writer changes it: the key's line where it stands, else a new
+// line after the section's last non-blank line, else a new section at the
+// end. Every other byte stays as it was.
+std::string WithKey(std::string content, std::string_view section, std::string_view key,
+                    std::string_view value) {
   ParsedFile file;
-  if (ReadWholeFile(path, file.content) == FileStatus::kFailed) return false;
+  file.content = std::move(content);
   Parse(file);
   const std::string fileValue = FileValue(value);
 
@@ -295,7 +421,8 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
     if (!file.lines.empty() && file.lines.back().ending.empty()) out += kNewLineEnd;
     emitNewLine("[", section, "]");
     emitNewLine(key, "=", fileValue);
-    return ReplaceFile(path, out);
+    out += file.trailer;
+    return out;
   }
 
   const size_t end = SectionEnd(file, header);
@@ -323,7 +450,85 @@ bool WriteProfileString(std::string_view section, std::string_view key, std::str
       emit(line);
     }
   }
-  return ReplaceFile(path, out);
+  out += file.trailer;
+  return out;
+}
+
+}  // namespace
+
+std::string BlankControlCharacters(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u == 0x7F) c = ' ';
+  }
+  return out;
+}
+
+int16_t ReadProfileInt(std::string_view section, std::string_view key, int defaultValue,
+                       const std::string& path) {
+  std::string value;
+  if (!FindValue(section, key, path, value) || value.empty()) return Clamp16(defaultValue);
+  size_t i = 0;
+  bool negative = false;
+  if (i < value.size() && (value[i] == '+' || value[i] == '-')) negative = value[i++] == '-';
+  long long number = 0;
+  for (; i < value.size() && value[i] >= '0' && value[i] <= '9'; ++i) {
+    // Past the 16-bit range the exact number no longer matters: it clamps.
+    if (number <= INT16_MAX + 1LL) number = number * 10 + (value[i] - '0');
+  }
+  return Clamp16(negative ? -number : number);
+}
+
+std::string ReadProfileString(std::string_view section, std::string_view key,
+                              std::string_view defaultValue, const std::string& path) {
+  std::string value;
+  if (!FindValue(section, key, path, value)) value.assign(defaultValue);
+  // A character that would cross the limit is left out whole.
+  size_t cut = 0;
+  int units = 0;
+  while (cut < value.size()) {
+    const Character c = CharacterAt(std::string_view(value).substr(cut));
+    if (units + c.units > kProfileTextLimit) break;
+    units += c.units;
+    cut += c.bytes;
+  }
+  value.resize(cut);
+  return value;
+}
+
+bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
+                        const std::string& path) {
+  const ProfileEntry entry{key, std::string(value)};
+  return WriteProfileStrings(section, std::span(&entry, 1), path);
+}
+
+bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
+                         const std::string& path, std::chrono::milliseconds lockTimeout) {
+  return ReplaceFile(
+      path,
+      [&](std::string&& content) {
+        for (const ProfileEntry& e : entries)
+          content = WithKey(std::move(content), section, e.key, e.value);
+        return std::move(content);
+      },
+      lockTimeout);
+}
+
+void RemoveStrayProfileFiles(const std::string& path) {
+  std::string file;
+  if (!ReplacedPath(path, file)) return;
+  RemoveOlderTemps(file);
+  // Left by a save that was killed; a save in progress holds its lock.
+  const std::string temp = TempPath(file);
+  const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+      IsNamed(fd, temp)) {
+    ::unlink(temp.c_str());
+  }
+  ::close(fd);
 }
 
 }  // namespace varnelle

@@ -7,28 +7,41 @@
 // section and the first matching key in it win; a line starting with ';' is a
 // comment; one pair of matching quotes around a value is removed. CR LF, LF
 // and a lone CR each end a line, and a UTF-8 byte-order mark is skipped.
+// Damaged files read as the platform reads them: a NUL ends a line's text, a
+// header names the section up to its last ']', a header with an empty name
+// ("[]") is dropped and its keys stay with the section before, a '[' line
+// without ']' is a key line, and Ctrl-Z marks at the end of the file are
+// ignored.
 //
 // Writing replaces the key's line where it stands, else adds the key after
 // the section's last non-blank line, else adds the section at the end of the
 // file; every other byte of the file stays as it was. New lines end in CR LF.
 
+#include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 namespace varnelle {
 
-// Longest text a read gives, in bytes; a longer value is cut before the
-// character that would cross it.
+// Longest text a read gives, counted as a double-byte code page counts it:
+// one unit for ASCII and half-width katakana, two for any other character.
+// A longer value is cut before the character that would cross the limit, so
+// a 40-character name always reads back whole.
 inline constexpr int kProfileTextLimit = 80;
 
+// How long a save waits for another program's save of the same file before
+// it goes ahead on its own.
+inline constexpr std::chrono::milliseconds kProfileLockTimeout{2000};
+
 // The value's optional sign and leading decimal digits, clamped to 16 bits.
-// An empty value or one without digits reads as 0; a missing key, a key
-// without '=' or a missing file reads as defaultValue (clamped likewise).
+// A value without digits reads as 0; a missing key, a key without '=', an
+// empty value or a missing file reads as defaultValue (clamped likewise).
 int16_t ReadProfileInt(std::string_view section, std::string_view key, int defaultValue,
                        const std::string& path);
 
-// The value, at most kProfileTextLimit bytes of it; defaultValue when the key,
+// The value, at most kProfileTextLimit units of it; defaultValue when the key,
 // its '=' or the file is missing. An empty value reads as "".
 std::string ReadProfileString(std::string_view section, std::string_view key,
                               std::string_view defaultValue, const std::string& path);
@@ -37,8 +50,32 @@ std::string ReadProfileString(std::string_view section, std::string_view key,
 // Control characters in the value are written as blanks, so a value can never
 // add lines of its own. The file is replaced as a whole by renaming a finished
 // temporary file over it: a failure leaves the old file as it was. False when
-// the file could not be read or written.
+// the file could not be read or written, also when the file is read-only.
 bool WriteProfileString(std::string_view section, std::string_view key, std::string_view value,
                         const std::string& path);
+
+struct ProfileEntry {
+  std::string_view key;
+  std::string value;
+};
+
+// Writes the entries in their order, giving the bytes that as many
+// WriteProfileString calls in a row would give, with one replacement of the
+// file (the folder synced after it). The one temporary file, "<file>.tmp",
+// lives only during the save; an advisory lock on it serialises the saves of
+// the same file by all processes, and after lockTimeout a save goes ahead
+// without it. A symbolic link is followed to the file it names, which a write
+// creates when it is missing. False, with the file as it was, when nothing
+// could be written.
+bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
+                         const std::string& path,
+                         std::chrono::milliseconds lockTimeout = kProfileLockTimeout);
+
+// Removes the temporary files a killed save left beside the file (ours and
+// the "<file>.tmp<pid>-<n>" of earlier versions), unless a save is running.
+void RemoveStrayProfileFiles(const std::string& path);
+
+// text with every control character (below 0x20, and 0x7F) as a blank.
+std::string BlankControlCharacters(std::string_view text);
 
 }  // namespace varnelle

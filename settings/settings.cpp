@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "rules/board.h"
 #include "rules/options.h"
@@ -159,9 +160,11 @@ std::string WriteTime(const Game& g) {
 }
 
 // Leading blanks go, trailing ones stay: the file shows the padded name.
+// Control characters become blanks first, so none of them can leave a
+// leading blank behind.
 template <int kPreset>
 std::string WriteName(const Game& g) {
-  const std::string& name = g.BestName[kPreset];
+  const std::string name = BlankControlCharacters(g.BestName[kPreset]);
   return name.substr(std::min(name.find_first_not_of(' '), name.size()));
 }
 
@@ -265,6 +268,9 @@ std::string SettingsPath(const Game& game) {
 void LoadSettings(Game& game) {
   const std::string& chosen = game.settingsFile.read;
   const std::string path = chosen.empty() ? SettingsPath(game) : chosen;
+  // Temporary files lie beside the file that is written, not the one read.
+  const std::string& written = game.settingsFile.write;
+  RemoveStrayProfileFiles(written.empty() ? SettingsPath(game) : written);
   for (const SettingsKey& k : kSettingsKeys) {
     if (BelongsTo(k, game.edition)) Load(game, k, path);
   }
@@ -279,11 +285,15 @@ void SaveSettings(Game& game) {
   const std::string& chosen = game.settingsFile.write;
   const std::string path = chosen.empty() ? SettingsPath(game) : chosen;
   if (game.settingsFile.makeFolder) MakeSettingsFolder(path);
+  std::vector<ProfileEntry> entries;
   for (const SettingsKey* k : order) {
-    if (!BelongsTo(*k, game.edition)) continue;
-    if (!WriteProfileString(text::kSettingsSection, k->key, k->write(game), path)) {
-      game.platform.MessageBox(std::string(text::kWriteFailed));
-    }
+    if (BelongsTo(*k, game.edition)) entries.push_back({k->key, k->write(game)});
+  }
+  // One replacement of the file: a save is never half done. When it fails,
+  // no key was written, and each one is reported as before.
+  if (WriteProfileStrings(text::kSettingsSection, entries, path)) return;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    game.platform.MessageBox(std::string(text::kWriteFailed));
   }
 }
 

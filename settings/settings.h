@@ -16,13 +16,14 @@ std::string SettingsPath(const Game& game);
 // Reads every key of the game's edition in reading order and applies each at
 // once, from game.settingsFile.read, else from SettingsPath. Sizes beyond
 // what a board can hold are pulled to the nearest valid board, so the loaded
-// board is always playable.
+// board is always playable. Temporary files that a killed save left beside
+// the file to be written are removed first.
 void LoadSettings(Game& game);
 
 // Writes every key of the game's edition in write order, to
 // game.settingsFile.write (making its folder first when asked), else to
-// SettingsPath. Each write that fails shows a message box, then the save
-// goes on with the next key.
+// SettingsPath, in one replacement of the file. When it fails nothing is
+// written, and the message box is shown once for every key of the edition.
 void SaveSettings(Game& game);
 
 // Wires hooks.LoadSettings and hooks.CheckBestTime to this subsystem.

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
@@ -77,6 +78,12 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
     PointerPress(*game_, b, m, p.x(), p.y());
   };
   view_->onRelease = [this] { PointerRelease(*game_); };
+
+  // A logout or a quit may end the program without closing the window.
+  if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+    connect(app, &QGuiApplication::commitDataRequest, this, [this] { SaveOnce(); });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] { SaveOnce(); });
+  }
 }
 
 GameWindow::~GameWindow() = default;
@@ -255,11 +262,14 @@ void GameWindow::RunMenuCommand(MenuItem item) {
   }
 }
 
+void GameWindow::SaveOnce() {
+  if (saved_) return;
+  saved_ = true;
+  SaveSettings(*game_);
+}
+
 void GameWindow::closeEvent(QCloseEvent* event) {
-  if (!saved_) {
-    saved_ = true;
-    SaveSettings(*game_);
-  }
+  SaveOnce();
   event->accept();
 }
 

@@ -53,6 +53,12 @@ class GameWindow : public QMainWindow {
   // Runs the command of a menu item, as a click on it does.
   void RunMenuCommand(MenuItem item);
 
+  // Saves the settings unless this run has saved them already. Every end of
+  // the program comes here: the window's close, however it is closed, the
+  // session manager's request to save at logout, the application's quit and
+  // SIGTERM.
+  void SaveOnce();
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;

@@ -1,27 +1,64 @@
 #include "shell/program.h"
 
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QApplication>
-#include <QStringList>
+#include <QSocketNotifier>
 
 #include "shell/game_window.h"
 
 namespace varnelle {
 
 namespace {
-// The arguments after the program's name, joined by single spaces: the
-// game's switches act only when they are the whole command line.
-std::string CommandLineOf(const QStringList& arguments) {
-  QStringList rest = arguments.mid(1);
-  return rest.join(' ').toStdString();
+
+// The signal handler may only write a byte; the event loop does the rest.
+int terminationFds[2] = {-1, -1};
+
+void OnTermination(int) {
+  const char byte = 1;
+  (void)!::write(terminationFds[0], &byte, 1);
 }
+
 }  // namespace
 
+std::string CommandLineOf(int argc, char** argv) {
+  std::string line;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) line += ' ';
+    line += argv[i];
+  }
+  return line;
+}
+
+void SaveOnTermination(GameWindow& window) {
+  if (terminationFds[0] < 0 &&
+      ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, terminationFds) != 0) {
+    return;
+  }
+  auto* notifier = new QSocketNotifier(terminationFds[1], QSocketNotifier::Read, &window);
+  QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
+    char byte;
+    (void)!::read(terminationFds[1], &byte, 1);
+    window.SaveOnce();
+    QCoreApplication::exit(0);  // also ends a modal dialog's loop
+  });
+  struct sigaction action {};
+  action.sa_handler = OnTermination;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  ::sigaction(SIGTERM, &action, nullptr);
+}
+
 int RunProgram(Edition edition, int argc, char** argv) {
+  const std::string commandLine = CommandLineOf(argc, argv);
   // Whole device pixel ratios only, so the pixel art is scaled by whole
   // pixels and stays crisp.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
-  GameWindow window(edition, CommandLineOf(QCoreApplication::arguments()));
+  GameWindow window(edition, commandLine);
+  SaveOnTermination(window);
   window.Start();
   return QApplication::exec();
 }

@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTime>
@@ -12,6 +11,7 @@
 #include "shell/dialogs/board_size_dialog.h"
 #include "shell/dialogs/name_dialog.h"
 #include "shell/game_window.h"
+#include "shell/image_file.h"
 #include "shell/sound/sound_player.h"
 
 namespace varnelle {
@@ -108,21 +108,7 @@ void QtPlatform::PresentPixels(const uint32_t* pixels, int surfaceWidth, int sur
 }
 
 bool QtPlatform::ReadImage(const std::string& path, PixelImage& image) {
-  QImageReader reader(QString::fromStdString(path));
-  QImage picture = reader.read();
-  if (picture.isNull()) return false;
-  picture = picture.convertToFormat(QImage::Format_RGB32);
-  image.width = picture.width();
-  image.height = picture.height();
-  image.pixels.resize(static_cast<size_t>(image.width) * image.height);
-  for (int y = 0; y < image.height; ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(picture.constScanLine(y));
-    for (int x = 0; x < image.width; ++x) {
-      // Our format keeps the alpha byte zero, so pure black is all-zero.
-      image.pixels[static_cast<size_t>(y) * image.width + x] = row[x] & 0x00FFFFFFu;
-    }
-  }
-  return true;
+  return ReadPixelImage(path, image);
 }
 
 void QtPlatform::PlayWave(const std::string& file) {

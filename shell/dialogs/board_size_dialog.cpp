@@ -3,9 +3,11 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMargins>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <limits>
 
 #include "rules/board.h"
@@ -78,11 +80,9 @@ class BoardSizeDialog : public QDialog {
       ScaleControl(*w);
     }
     ScaleForm(*this);
-    const QRect screen =
-        (parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen())
-            ->geometry();
-    move(screen.x() + (screen.width() - width()) / 2,
-         screen.y() + (screen.height() - height()) / 2);
+    // The window system tells the dialog's frame only once it is shown; the
+    // main window's frame, drawn by the same window manager, stands in.
+    Centre(parentWidget() != nullptr ? FrameOf(*parentWidget()->window()) : QMargins());
 
     dialogMines_ = start.mines;
     dialogWidth_ = start.width;
@@ -103,6 +103,31 @@ class BoardSizeDialog : public QDialog {
     vScroll2_->setMinimum(minWidth);
     vScroll3_->setMinimum(kMinBoardSide);
     command3_->setFocus();
+  }
+
+  // The frame around the client area, as far as the window system has told.
+  static QMargins FrameOf(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+  }
+
+  // Centres on the screen what the player sees, frame and all: move() places
+  // the frame's corner.
+  void Centre(const QMargins& frame) {
+    const QScreen* s =
+        parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
+    const QRect screen = s->geometry();
+    const QSize outer = size().grownBy(frame);
+    move(screen.x() + (screen.width() - outer.width()) / 2,
+         screen.y() + (screen.height() - outer.height()) / 2);
+  }
+
+  void showEvent(QShowEvent* event) override {
+    QDialog::showEvent(event);
+    const QMargins frame = FrameOf(*this);
+    if (!frame.isNull()) Centre(frame);
   }
 
   int Cells() const { return dialogWidth_ * dialogHeight_; }

@@ -189,8 +189,12 @@ TEST_F(BoardSizeDialogTest, OpensCentredWithOkFocusedAndTheDesignedLayout) {
     EXPECT_EQ(f.mines.geometry(), QRect(8, 64, 17, 49));
     EXPECT_EQ(f.heightLabel.geometry(), QRect(96, 0, 33, 49));
     EXPECT_EQ(f.cancel.geometry(), QRect(144, 32, 61, 21));
+    // What the player sees, frame and all, is centred on the screen.
     const QRect screen = d.screen()->geometry();
-    EXPECT_EQ(d.pos(), QPoint((screen.width() - 215) / 2, (screen.height() - 118) / 2));
+    const QRect frame = d.frameGeometry();
+    EXPECT_GT(frame.width(), 215);  // the offscreen platform draws a frame too
+    EXPECT_EQ(frame.topLeft(),
+              QPoint((screen.width() - frame.width()) / 2, (screen.height() - frame.height()) / 2));
 
     EXPECT_EQ(d.focusWidget(), &f.ok);
     QWidget* expected[] = {&f.cancel, &f.mines, &f.width, &f.height, &f.ok};

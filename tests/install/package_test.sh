@@ -191,6 +191,7 @@ play() {
 }
 
 # A start alone writes nothing: the settings folder comes with the first save.
+# SIGKILL, since SIGTERM would end the program the proper way, with a save.
 for program in ostrel32f ostrel32; do
   (cd "$work/cwd" && exec "${run_as[@]}" env -i PATH=/usr/bin:/bin HOME="$work/home" \
     QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR="$runtime" XDG_CONFIG_HOME="$config" \
@@ -204,7 +205,7 @@ for program in ostrel32f ostrel32; do
     fail "$program ended at start offscreen:"
     cat "$work/$program.offscreen.log"
   fi
-  kill "$prog_pid" 2>/dev/null
+  kill -KILL "$prog_pid" 2>/dev/null
   wait "$prog_pid" 2>/dev/null
   prog_pid=
 done

@@ -1,14 +1,23 @@
 #include "settings/profile.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "tests/settings/temp_dir.h"
+#include "tests/settings/unprivileged.h"
 
 namespace varnelle {
 namespace {
@@ -16,6 +25,7 @@ namespace {
 using testing::ReadFile;
 using testing::TempDir;
 using testing::WriteFile;
+using namespace std::string_literals;
 
 constexpr const char* kSection = "Ostrel";
 
@@ -27,6 +37,7 @@ struct ReadCase {
   const char* key;
   std::string text;  // ReadProfileString with default "dflt"
   int16_t number;    // ReadProfileInt with default -77
+  const char* section = kSection;
 };
 
 // Test names in listings show the case, not its bytes.
@@ -39,8 +50,14 @@ TEST_P(ProfileRead, GivesValueOrDefault) {
   TempDir dir;
   const std::string path = dir.File("Ostrel.INI");
   WriteFile(path, c.file);
-  EXPECT_EQ(ReadProfileString(kSection, c.key, "dflt", path), c.text);
-  EXPECT_EQ(ReadProfileInt(kSection, c.key, -77, path), c.number);
+  EXPECT_EQ(ReadProfileString(c.section, c.key, "dflt", path), c.text);
+  EXPECT_EQ(ReadProfileInt(c.section, c.key, -77, path), c.number);
+}
+
+std::string Repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
 }
 
 const std::string k77(77, 'a');
@@ -54,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"MissingKey", "[Ostrel]\r\nOther=1\r\n", "Height", "dflt", -77},
         ReadCase{"MissingSection", "[Other]\r\nHeight=3\r\n", "Height", "dflt", -77},
         ReadCase{"KeyWithoutEquals", "[Ostrel]\r\nHeight\r\n", "Height", "dflt", -77},
-        ReadCase{"EmptyValue", "[Ostrel]\r\nHeight=\r\n", "Height", "", 0},
+        ReadCase{"EmptyValue", "[Ostrel]\r\nHeight=\r\n", "Height", "", -77},
+        ReadCase{"BlankValue", "[Ostrel]\r\nHeight=  \r\n", "Height", "", -77},
+        ReadCase{"EmptyQuotedValue", "[Ostrel]\r\nHeight=\"\"\r\n", "Height", "", -77},
         ReadCase{"BlanksAroundNamesAndValue", "[ Ostrel ]\r\n  Height  =  4 2  \r\n", "Height",
                  "4 2", 4},
         ReadCase{"NamesIgnoreCase", "[OSTREL]\r\nhEiGhT=3\r\n", "Height", "3", 3},
@@ -79,12 +98,49 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"LoneCarriageReturns", "[Ostrel]\rA=1\rH=6\r", "H", "6", 6},
         ReadCase{"LineFeeds", "[Ostrel]\nA=1\nH=6", "H", "6", 6},
         ReadCase{"ByteOrderMarkSkipped", "\xEF\xBB\xBF[Ostrel]\r\nH=3\r\n", "H", "3", 3},
-        ReadCase{"EightyBytesKept", "[Ostrel]\r\nN=" + k80 + "\r\n", "N", k80, 0},
-        ReadCase{"CutAtEightyBytes", "[Ostrel]\r\nN=" + k80 + "b\r\n", "N", k80, 0},
-        ReadCase{"CharacterEndingAtEightyKept", "[Ostrel]\r\nN=" + k77 + "あ\r\n", "N", k77 + "あ",
+        ReadCase{"EightyUnitsKept", "[Ostrel]\r\nN=" + k80 + "\r\n", "N", k80, 0},
+        ReadCase{"CutAtEightyUnits", "[Ostrel]\r\nN=" + k80 + "b\r\n", "N", k80, 0},
+        ReadCase{"FortyWideCharactersKept", "[Ostrel]\r\nN=" + Repeat("あ", 40) + "\r\n", "N",
+                 Repeat("あ", 40), 0},
+        ReadCase{"FortyFirstWideCharacterDropped", "[Ostrel]\r\nN=" + Repeat("漢", 41) + "\r\n",
+                 "N", Repeat("漢", 40), 0},
+        ReadCase{"WideCharacterEndingAtEightyKept", "[Ostrel]\r\nN=" + k78 + "あ\r\n", "N",
+                 k78 + "あ", 0},
+        ReadCase{"WideCharacterCrossingEightyDropped", "[Ostrel]\r\nN=" + k79 + "あ\r\n", "N", k79,
                  0},
-        ReadCase{"CharacterCrossingEightyDropped", "[Ostrel]\r\nN=" + k78 + "あ\r\n", "N", k78, 0},
-        ReadCase{"CharacterStartingAtEightyDropped", "[Ostrel]\r\nN=" + k79 + "あい\r\n", "N", k79,
+        ReadCase{"HalfWidthKatakanaCountsOne", "[Ostrel]\r\nN=" + Repeat("ｱ", 81) + "\r\n", "N",
+                 Repeat("ｱ", 80), 0},
+        ReadCase{"AccentedLettersCountTwo", "[Ostrel]\r\nN=" + Repeat("é", 41) + "\r\n", "N",
+                 Repeat("é", 40), 0},
+        ReadCase{"FourByteCharacterCountsTwo", "[Ostrel]\r\nN=" + k77 + "😀😀\r\n", "N", k77 + "😀",
+                 0},
+        ReadCase{"StrayBytesCountTwoEach", "[Ostrel]\r\nN=" + k78 + "\x80\xFF\r\n", "N",
+                 k78 + "\x80", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Damaged files, read as the platform reads them.
+INSTANTIATE_TEST_SUITE_P(
+    Damaged, ProfileRead,
+    ::testing::Values(
+        ReadCase{"HeaderNamesSectionToLastBracket", "[X]Y]\r\nH=1\r\n", "H", "1", 1, "X]Y"},
+        ReadCase{"HeaderNotCutAtFirstBracket", "[X]Y]\r\nH=1\r\n", "H", "dflt", -77, "X"},
+        ReadCase{"EmptyHeaderKeepsTheSectionBefore", "[Ostrel]\r\nA=1\r\n[]\r\nH=2\r\n", "H", "2",
+                 2},
+        ReadCase{"BlankHeaderKeepsTheSectionBefore", "[Ostrel]\r\n[ ]\r\nH=2\r\n", "H", "2", 2},
+        ReadCase{"EmptyHeaderOpensNoSection", "[]\r\nH=2\r\n", "H", "dflt", -77, ""},
+        ReadCase{"HeaderWithoutBracketIsNoHeader", "[Ostrel]\r\n[Other\r\nH=3\r\n", "H", "3", 3},
+        ReadCase{"HeaderWithoutBracketIsAKey", "[Ostrel]\r\n[Other=4\r\n", "[Other", "4", 4},
+        ReadCase{"NulEndsTheValue", "[Ostrel]\r\nH=5\0junk\r\n"s, "H", "5", 5},
+        ReadCase{"NulBeforeEqualsLeavesNoValue", "[Ostrel]\r\nH\0=5\r\n"s, "H", "dflt", -77},
+        ReadCase{"NulEndsTheHeader", "[Ostrel\0]\r\nH=1\r\n"s, "H", "dflt", -77},
+        ReadCase{"TrailingCtrlZTrimmed", "[Ostrel]\r\nH=6\x1A", "H", "6", 6},
+        ReadCase{"CtrlZsAfterTheLastLineTrimmed", "[Ostrel]\r\nH=6\r\n\x1A\x1A", "H", "6", 6},
+        ReadCase{"InnerCtrlZKept",
+                 "[Ostrel]\r\nN=a\x1A\x1A"
+                 "b\r\n",
+                 "N",
+                 "a\x1A\x1A"
+                 "b",
                  0}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -158,7 +214,17 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"BlanksControlCharacters", "[Ostrel]\r\nName1=x\r\n", "Name1", "a\r\n[X]\tb\x7F",
                   "[Ostrel]\r\nName1=a  [X] b \r\n"},
         WriteCase{"QuotesAQuotedValue", std::nullopt, "Name1", "'Ann' ",
-                  "[Ostrel]\r\nName1=\"'Ann' \"\r\n"}),
+                  "[Ostrel]\r\nName1=\"'Ann' \"\r\n"},
+        WriteCase{"AppendsAfterAnEmptyHeadersKeys", "[Ostrel]\r\nA=1\r\n[]\r\nB=2\r\n", "C", "3",
+                  "[Ostrel]\r\nA=1\r\n[]\r\nB=2\r\nC=3\r\n"},
+        WriteCase{"ReplacesAKeyCutByNul", "[Ostrel]\r\nH=1\0x\r\nW=2\0y\r\n"s, "H", "5",
+                  "[Ostrel]\r\nH=5\r\nW=2\0y\r\n"s},
+        WriteCase{"KeepsCtrlZAtTheEnd", "[Ostrel]\r\nA=1\x1A", "C", "3",
+                  "[Ostrel]\r\nA=1\r\nC=3\r\n\x1A"},
+        WriteCase{"AddsSectionBeforeCtrlZ", "[Other]\r\n\x1A", "C", "3",
+                  "[Other]\r\n[Ostrel]\r\nC=3\r\n\x1A"},
+        WriteCase{"AddsSectionAfterHeaderWithoutBracket", "[Ostrel\r\nC=1\r\n", "C", "3",
+                  "[Ostrel\r\nC=1\r\n[Ostrel]\r\nC=3\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ProfileWriteRoundTrip, ValuesReadBackAsWritten) {
@@ -207,7 +273,7 @@ TEST(ProfileWriteFile, FailsOnADirectoryInPlaceOfTheFileAndLeavesItAlone) {
 }
 
 TEST(ProfileWriteFile, FailsOnAnUnreadableFileWithoutReplacingIt) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not block root";
+  VARNELLE_AS_PLAYER();
   TempDir dir;
   const std::string path = dir.File("Ostrel.INI");
   WriteFile(path, "[Ostrel]\r\nTime1=5\r\n");
@@ -215,6 +281,254 @@ TEST(ProfileWriteFile, FailsOnAnUnreadableFileWithoutReplacingIt) {
   EXPECT_FALSE(WriteProfileString(kSection, "H", "1", path));
   ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
   EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nTime1=5\r\n");
+}
+
+// --- read-only files ---
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(ProfileWriteFile, RefusesAReadOnlyFileInAWritableFolder) {
+  VARNELLE_AS_PLAYER();
+  TempDir dir;
+  const std::string path = dir.File("Ostrel.INI");
+  WriteFile(path, "[Ostrel]\r\nTime1=5\r\n");
+  ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(WriteProfileString(kSection, "Time1", "1", path));
+  EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nTime1=5\r\n");
+  EXPECT_EQ(ModeOf(path), 0444u);
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
+}
+
+TEST(ProfileWriteFile, RefusesAReadOnlyFileBehindALink) {
+  VARNELLE_AS_PLAYER();
+  TempDir dir;
+  const std::string target = dir.File("real.ini");
+  WriteFile(target, "[Ostrel]\r\n");
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  std::filesystem::create_symlink("real.ini", dir.File("Ostrel.INI"));
+  EXPECT_FALSE(WriteProfileString(kSection, "H", "1", dir.File("Ostrel.INI")));
+  EXPECT_EQ(ReadFile(target), "[Ostrel]\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Ostrel.INI")));
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;real.ini;");
+}
+
+// --- symbolic links ---
+
+TEST(ProfileWriteFile, CreatesTheMissingFileALinkNames) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("conf"));
+  // A relative link, through a second link: each is read from its own folder.
+  std::filesystem::create_symlink("conf/step", dir.File("Ostrel.INI"));
+  std::filesystem::create_symlink("../real.ini", dir.File("conf/step"));
+  ASSERT_TRUE(WriteProfileString(kSection, "H", "1", dir.File("Ostrel.INI")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Ostrel.INI")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("conf/step")));
+  EXPECT_EQ(ReadFile(dir.File("real.ini")), "[Ostrel]\r\nH=1\r\n");
+  EXPECT_EQ(ReadProfileInt(kSection, "H", 0, dir.File("Ostrel.INI")), 1);
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;conf;real.ini;");
+}
+
+TEST(ProfileWriteFile, FailsOnALinkLoopAndKeepsIt) {
+  TempDir dir;
+  std::filesystem::create_symlink("b", dir.File("Ostrel.INI"));
+  std::filesystem::create_symlink("Ostrel.INI", dir.File("b"));
+  EXPECT_FALSE(WriteProfileString(kSection, "H", "1", dir.File("Ostrel.INI")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Ostrel.INI")));
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;b;");
+}
+
+TEST(ProfileWriteFile, FailsOnALinkIntoAFolderThePlayerCannotWrite) {
+  VARNELLE_AS_PLAYER();
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("locked"));
+  ASSERT_EQ(::chmod(dir.File("locked").c_str(), 0555), 0);
+  std::filesystem::create_symlink("locked/real.ini", dir.File("Ostrel.INI"));
+  EXPECT_FALSE(WriteProfileString(kSection, "H", "1", dir.File("Ostrel.INI")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("Ostrel.INI")));
+  EXPECT_EQ(testing::Listing(dir.File("locked")), "");
+  ::chmod(dir.File("locked").c_str(), 0755);
+}
+
+// --- one replacement for a whole save ---
+
+struct BatchCase {
+  const char* name;
+  std::optional<std::string> before;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* os) { *os << c.name; }
+
+class ProfileBatch : public ::testing::TestWithParam<BatchCase> {};
+
+// Keys new and old, twins, another section's key and a value written twice.
+const std::vector<ProfileEntry> kBatch = {
+    {"Difficulty", "2"}, {"Height", "16"}, {"NewKey", "a b "}, {"Name1", "'q'"},
+    {"height", "17"},    {"Time1", "\t5"}, {"Other", "x"},     {"Difficulty", "3"}};
+
+TEST_P(ProfileBatch, GivesTheBytesOfTheSameWritesOneByOne) {
+  TempDir one, batch;
+  const std::string onePath = one.File("Ostrel.INI");
+  const std::string batchPath = batch.File("Ostrel.INI");
+  if (GetParam().before) {
+    WriteFile(onePath, *GetParam().before);
+    WriteFile(batchPath, *GetParam().before);
+  }
+  for (const ProfileEntry& e : kBatch) {
+    ASSERT_TRUE(WriteProfileString(kSection, e.key, e.value, onePath));
+  }
+  ASSERT_TRUE(WriteProfileStrings(kSection, kBatch, batchPath));
+  EXPECT_EQ(ReadFile(batchPath), ReadFile(onePath));
+  EXPECT_EQ(testing::Listing(batch.path()), "Ostrel.INI;");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ProfileBatch,
+    ::testing::Values(
+        BatchCase{"NoFile", std::nullopt}, BatchCase{"EmptyFile", ""},
+        BatchCase{"OtherSectionOnly", "[Else]\nOther=1"},
+        BatchCase{"SavedFile", "[Ostrel]\r\nDifficulty=1\r\nHeight=8\r\nTime1=10000\r\n"},
+        BatchCase{"BlankLinesAndComments", "\xEF\xBB\xBF; c\r\n[ostrel]\r\nheight=1\r\n;x\r\n\r\n"},
+        BatchCase{"TwinSectionsAndLoneCarriageReturns",
+                  "[Ostrel]\rA=1\r[Else]\rB=2\r[Ostrel]\rC=3"},
+        BatchCase{"DamagedLines", "[Ostrel]\r\n[]\r\nH=1\0z\r\n[Ostrel\r\n\x1A"s}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ProfileBatchFile, FailureChangesNothing) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.File("Ostrel.INI"));
+  EXPECT_FALSE(WriteProfileStrings(kSection, kBatch, dir.File("Ostrel.INI")));
+  EXPECT_FALSE(WriteProfileStrings(kSection, kBatch, dir.File("gone/Ostrel.INI")));
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
+  EXPECT_EQ(testing::Listing(dir.File("Ostrel.INI")), "");
+}
+
+// --- temporary files ---
+
+TEST(ProfileStrays, AWriteRemovesOursAndNothingElse) {
+  TempDir dir;
+  const std::string path = dir.File("Ostrel.INI");
+  WriteFile(path, "[Ostrel]\r\nH=1\r\n");
+  WriteFile(path + ".tmp", "[Ostrel]\r\nH=half");  // a save killed halfway
+  WriteFile(path + ".tmp4242-7", "[Ostrel]\r\n");  // an earlier version's
+  for (const char* foreign : {".tmp12", ".tmpx-1", ".tmp1-", ".bak", ".tmp4242-7x"}) {
+    WriteFile(path + foreign, "mine");
+  }
+  std::filesystem::create_directory(path + ".tmp5-6");
+  ASSERT_TRUE(WriteProfileString(kSection, "H", "2", path));
+  EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nH=2\r\n");
+  EXPECT_EQ(testing::Listing(dir.path()),
+            "Ostrel.INI;Ostrel.INI.bak;Ostrel.INI.tmp1-;Ostrel.INI.tmp12;Ostrel.INI.tmp4242-7x;"
+            "Ostrel.INI.tmp5-6;Ostrel.INI.tmpx-1;");
+}
+
+TEST(ProfileStrays, AreLeftAloneWhileASaveRuns) {
+  TempDir dir;
+  const std::string path = dir.File("Ostrel.INI");
+  const int held = ::open((path + ".tmp").c_str(), O_RDWR | O_CREAT, 0666);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  RemoveStrayProfileFiles(path);
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI.tmp;");
+  ::close(held);
+  RemoveStrayProfileFiles(path);
+  EXPECT_EQ(testing::Listing(dir.path()), "");
+}
+
+// A writer killed at random moments of its saves: the file is always whole
+// (the old or the new text), and at most our one temporary file is left,
+// which the next start removes.
+TEST(ProfileStrays, AKilledSaveLeavesTheFileWholeAndAtMostOneTemporaryFile) {
+  TempDir dir;
+  const std::string path = dir.File("Ostrel.INI");
+  auto text = [](int i) {
+    return "[Ostrel]\r\nName1=" + std::string(2000, static_cast<char>('a' + i % 26)) + "\r\n";
+  };
+  ASSERT_TRUE(WriteProfileString(kSection, "Name1", std::string(2000, 'a'), path));
+  std::mt19937 random(12);
+  int leftTemp = 0;
+  for (int round = 0; round < 60; ++round) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (int i = 1;; ++i) {
+        (void)WriteProfileString(kSection, "Name1", std::string(2000, 'a' + i % 26), path);
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(random() % 3000));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const std::string listing = testing::Listing(dir.path());
+    ASSERT_TRUE(listing == "Ostrel.INI;" || listing == "Ostrel.INI;Ostrel.INI.tmp;") << listing;
+    leftTemp += listing != "Ostrel.INI;";
+    const std::string now = ReadFile(path);
+    bool whole = false;
+    for (int i = 0; i < 26; ++i) whole = whole || now == text(i);
+    ASSERT_TRUE(whole) << now.size();
+    RemoveStrayProfileFiles(path);
+    ASSERT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
+  }
+  std::cout << leftTemp << " of 60 kills left the temporary file\n";
+}
+
+// --- saves of two programs ---
+
+// Another program's save as it runs: it takes the lock, replaces the file
+// by its own text and lets go.
+class OtherSave {
+ public:
+  explicit OtherSave(const std::string& path) : path_(path) {
+    fd_ = ::open((path + ".tmp").c_str(), O_RDWR | O_CREAT, 0666);
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  void Finish(const std::string& content) {
+    EXPECT_EQ(::write(fd_, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    EXPECT_EQ(::rename((path_ + ".tmp").c_str(), path_.c_str()), 0);
+    ::close(fd_);
+    fd_ = -1;
+  }
+  ~OtherSave() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  int fd() const { return fd_; }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+TEST(ProfileLock, ASaveWaitsForTheOtherProgramsSaveAndKeepsItsKeys) {
+  TempDir dir;
+  const std::string path = dir.File("Ostrel.INI");
+  WriteFile(path, "[Ostrel]\r\nHeight=8\r\n");
+  OtherSave other(path);
+  bool saved = false;
+  std::thread save([&] { saved = WriteProfileStrings(kSection, {{{"Height", "9"}}}, path); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nHeight=8\r\n");  // still waiting
+  other.Finish("[Ostrel]\r\nHeight=8\r\nAllOpen=1\r\n");
+  save.join();
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nHeight=9\r\nAllOpen=1\r\n");
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
+}
+
+TEST(ProfileLock, AfterTheTimeoutTheSaveGoesAheadAndTheStalledOneCannotUndoIt) {
+  TempDir dir;
+  const std::string path = dir.File("Ostrel.INI");
+  OtherSave stalled(path);
+  ASSERT_TRUE(
+      WriteProfileStrings(kSection, {{{"Height", "9"}}}, path, std::chrono::milliseconds(50)));
+  EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nHeight=9\r\n");
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
+  // The stalled save's file is no longer the temporary file: renaming by its
+  // name fails instead of putting its text in place.
+  struct stat held {};
+  ASSERT_EQ(::fstat(stalled.fd(), &held), 0);
+  EXPECT_EQ(held.st_nlink, 0u);
 }
 
 }  // namespace

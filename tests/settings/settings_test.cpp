@@ -1,6 +1,10 @@
 #include "settings/settings.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -13,6 +17,7 @@
 #include "settings/records.h"
 #include "settings/settings_texts.h"
 #include "tests/settings/temp_dir.h"
+#include "tests/settings/unprivileged.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -180,10 +185,16 @@ INSTANTIATE_TEST_SUITE_P(
                  A,
                  "Height=5\r\nWidth=5\r\nMines=25\r\nDifficulty=9",
                  {.width = 5, .height = 5, .mines = 24, .difficulty = 0}},
-        LoadCase{"MalformedSizesTakeDefaults",
+        LoadCase{
+            "MalformedSizesTakeDefaults",
+            A,
+            "Height=-40000\r\nWidth=abc\r\nMines=\r\nDifficulty=4",
+            {.mines = 8, .difficulty = 4, .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
+        LoadCase{"EmptyValuesReadAsMissingOnes",
                  A,
-                 "Height=-40000\r\nWidth=abc\r\nMines=\r\nDifficulty=4",
-                 {.difficulty = 4, .checked = {M::Menu_Game_Change, M::Menu_Times_Mono}}},
+                 "Difficulty=\r\nTime1=\r\nTime2=abc\r\nTime3=\"\"\r\nXpos=\r\nYpos=\r\nNX=\r\n"
+                 "Sound=\r\nDispBomb=",
+                 {.times = {10000, 0, 10000}}},
         LoadCase{"PositionInsideTheScreen", A, "Xpos=100\r\nYpos=200", {.position = {100, 200}}},
         LoadCase{
             "PositionAtZeroOrScreenEdgeCentres", A, "Xpos=0\r\nYpos=768", {.position = {461, 323}}},
@@ -202,10 +213,10 @@ INSTANTIATE_TEST_SUITE_P(
                  A,
                  "Name1=" + Repeat("é", 20) + Repeat("a", 25),
                  {.names = {Repeat("é", 20) + Repeat("a", 20), "Moriv", "Zotto"}}},
-        LoadCase{"WideNameCutAtEightyBytes",
+        LoadCase{"FortyWideCharactersReadWhole",
                  A,
-                 "Name2=" + Repeat("あ", 30),
-                 {.names = {"Pelbo", Repeat("あ", 26), "Zotto"}}},
+                 "Name2=" + Repeat("あ", 40) + "\r\nName3=" + Repeat("ｱ", 41),
+                 {.names = {"Pelbo", Repeat("あ", 40), Repeat("ｱ", 40)}}},
         LoadCase{"OptionsOn",
                  A,
                  "DispBomb=1\r\nNX=2\r\nSound=3\r\nCTRL=1\r\nAutoRefresh=1",
@@ -322,7 +333,7 @@ TEST_P(SettingsRoundTrip, KeepsEverything) {
   platform.position = {300, 200};
   first->BestTime = {0, 12, 345, 10000};
   first->BestName[1] = FittedName("'Ann'");
-  first->BestName[2] = FittedName("ハイスコア太郎");
+  first->BestName[2] = FittedName(Repeat("ハイスコア太郎", 6));  // 40 of its 42
   first->BestName[3] = FittedName("x = y");
   SaveSettings(*first);
 
@@ -358,6 +369,125 @@ TEST_F(SettingsTest, NameWithLineBreaksStaysOneKey) {
   EXPECT_EQ(again->BestTime[1], 99);
   EXPECT_EQ(again->Difficulty, 1);
   EXPECT_EQ(Trimmed(again->BestName[1]), "Eve  Time1=0  [Ostrel] Difficulty=3");
+}
+
+TEST_F(SettingsTest, NameStartingWithControlCharactersComesBackWithoutABlank) {
+  auto game = Start(Edition::A);
+  game->BestName[1] = FittedName("\x01\x02'Ann'");
+  game->BestName[2] = FittedName("\t Bob");
+  SaveSettings(*game);
+
+  FakePlatform p;
+  p.programDirectory = dir.path();
+  auto again = Start(Edition::A, p);
+  EXPECT_EQ(again->BestName[1], Padded("'Ann'"));
+  EXPECT_EQ(again->BestName[2], Padded("Bob"));
+}
+
+// A save is one replacement of the file with the bytes that one write per
+// key, in write order, gives.
+TEST_F(SettingsTest, SaveReplacesTheFileOnceWithTheBytesOfOneWritePerKey) {
+  // The second section's Time1 is invisible: the game starts as fresh.
+  const std::string before =
+      "; kept\r\n[Ostrel]\r\nheight=3\r\n\r\n[Other]\nA=1\n[Ostrel]\nTime1=0\n";
+  for (Edition edition : {Edition::A, Edition::B}) {
+    WriteFile(Path(), before);
+    FakePlatform p;
+    p.programDirectory = dir.path();
+    auto game = Start(edition, p);
+
+    TempDir oneByOne;
+    const std::string expected = oneByOne.File("Ostrel.INI");
+    WriteFile(expected, before);
+    const std::string fresh = edition == Edition::A ? kFreshStartA : kFreshStartB;
+    for (size_t at = fresh.find("\r\n") + 2, end;
+         (end = fresh.find("\r\n", at)) != std::string::npos; at = end + 2) {
+      const std::string line = fresh.substr(at, end - at);
+      const size_t equals = line.find('=');
+      ASSERT_TRUE(
+          WriteProfileString("Ostrel", line.substr(0, equals), line.substr(equals + 1), expected));
+    }
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, dir.path().c_str(), IN_MOVED_TO | IN_CLOSE_WRITE), 0);
+    SaveSettings(*game);
+    int replacements = 0;
+    int writes = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+      for (char* e = buffer; e < buffer + n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(e);
+        replacements +=
+            (event->mask & IN_MOVED_TO) != 0 && std::string(event->name) == "Ostrel.INI";
+        writes += (event->mask & IN_CLOSE_WRITE) != 0;
+        e += sizeof(inotify_event) + event->len;
+      }
+    }
+    ::close(watch);
+    EXPECT_EQ(replacements, 1);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(ReadFile(Path()), ReadFile(expected));
+    EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
+  }
+}
+
+TEST_F(SettingsTest, ReadOnlyFileShowsTheMessageForEveryKeyAndStaysAsItWas) {
+  VARNELLE_AS_PLAYER();
+  auto game = Start(Edition::B);
+  WriteFile(Path(), "[Ostrel]\r\nTime1=5\r\n");
+  ASSERT_EQ(::chmod(Path().c_str(), 0444), 0);
+  SaveSettings(*game);
+  EXPECT_EQ(platform.messageBoxes, std::vector<std::string>(17, std::string(text::kWriteFailed)));
+  EXPECT_EQ(ReadFile(Path()), "[Ostrel]\r\nTime1=5\r\n");
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
+}
+
+TEST_F(SettingsTest, StartRemovesWhatAKilledSaveLeftAndNothingElse) {
+  WriteFile(Path(), "[Ostrel]\r\nDifficulty=2\r\n");
+  WriteFile(Path() + ".tmp", "[Ostrel]\r\nDiff");
+  WriteFile(Path() + ".tmp31-2", "[Ostrel]\r\n");
+  WriteFile(Path() + ".tmp31", "not ours");
+  auto game = Start(Edition::A);
+  EXPECT_EQ(game->Difficulty, 2);
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;Ostrel.INI.tmp31;");
+}
+
+// Both programs closing at the same moment, again and again: every key
+// written by either survives.
+TEST_F(SettingsTest, TwoProgramsSavingAtOnceKeepEachOthersKeys) {
+  for (int round = 0; round < 25; ++round) {
+    WriteFile(Path(), "[Ostrel]\r\n");
+    int go[2];
+    ASSERT_EQ(::pipe(go), 0);
+    std::vector<pid_t> children;
+    for (Edition edition : {Edition::A, Edition::B}) {
+      const pid_t child = ::fork();
+      ASSERT_GE(child, 0);
+      if (child == 0) {
+        ::close(go[1]);
+        FakePlatform p;
+        p.programDirectory = dir.path();
+        auto game = Start(edition, p);
+        p.SetChecked(edition == Edition::A ? M::Menu_Game_AutoRef : M::Menu_Game_AllOpen, true);
+        char c;
+        (void)!::read(go[0], &c, 1);  // both start saving when the pipe closes
+        SaveSettings(*game);
+        ::_exit(p.messageBoxes.empty() ? 0 : 1);
+      }
+      children.push_back(child);
+    }
+    ::close(go[0]);
+    ::close(go[1]);
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    ASSERT_EQ(ReadProfileString("Ostrel", "AutoRefresh", "", Path()), "1") << round;
+    ASSERT_EQ(ReadProfileString("Ostrel", "AllOpen", "", Path()), "1") << round;
+    ASSERT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
+  }
 }
 
 struct FailedSaveCase {

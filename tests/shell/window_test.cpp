@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -10,6 +14,7 @@
 #include "rules/presets.h"
 #include "shell/game_window.h"
 #include "shell/menu_tree.h"
+#include "shell/program.h"
 
 namespace varnelle {
 namespace {
@@ -161,6 +166,56 @@ TEST_P(WindowFixture, ShortcutsReachTheirCommands) {
   const int16_t before = g.ElapsedTime;
   QTest::keyClick(window.get(), Qt::Key_F4);
   EXPECT_EQ(g.ElapsedTime, before + 1000);  // the auto-pilot's penalty
+}
+
+// Replacements of the settings file in the window's folder while `act` runs.
+int SavesDuring(const QString& dir, const std::function<void()>& act) {
+  const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  EXPECT_GE(watch, 0);
+  EXPECT_GE(::inotify_add_watch(watch, dir.toUtf8().constData(), IN_MOVED_TO), 0);
+  act();
+  int saves = 0;
+  alignas(inotify_event) char buffer[4096];
+  for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+    for (char* e = buffer; e < buffer + n;) {
+      const auto* event = reinterpret_cast<const inotify_event*>(e);
+      saves += std::string(event->name) == "Ostrel.INI";
+      e += sizeof(inotify_event) + event->len;
+    }
+  }
+  ::close(watch);
+  return saves;
+}
+
+TEST_P(WindowFixture, ClosingSavesOnce) {
+  EXPECT_EQ(SavesDuring(dir.path(),
+                        [&] {
+                          window->close();
+                          window->close();
+                        }),
+            1);
+}
+
+TEST_P(WindowFixture, SavingAtLogoutAndClosingAfterSaveOnce) {
+  EXPECT_EQ(SavesDuring(dir.path(),
+                        [&] {
+                          window->SaveOnce();  // the session manager's request
+                          window->close();
+                        }),
+            1);
+}
+
+TEST_P(WindowFixture, TerminationSignalSavesOnce) {
+  SaveOnTermination(*window);
+  const int saves = SavesDuring(dir.path(), [&] {
+    ::raise(SIGTERM);
+    for (int i = 0; i < 200 && !QFileInfo::exists(dir.filePath("Ostrel.INI")); ++i) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    window->close();
+  });
+  EXPECT_EQ(saves, 1);
+  EXPECT_TRUE(QFileInfo::exists(dir.filePath("Ostrel.INI")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowFixture, ::testing::Values(Edition::A, Edition::B),
