@@ -40,7 +40,8 @@ std::vector<Target> Targets() {
   const int16_t rows[4] = {1, 4, 7, 10};
   for (int i = 0; i < 4; ++i)
     for (int16_t k = 0; k < 6; ++k)
-      t.push_back({static_cast<int16_t>(2 + 6 * k), rows[i], static_cast<int16_t>(k + 1 + 6 * (i / 2))});
+      t.push_back(
+          {static_cast<int16_t>(2 + 6 * k), rows[i], static_cast<int16_t>(k + 1 + 6 * (i / 2))});
   return t;
 }
 
@@ -64,7 +65,8 @@ void Settle() {
 
 void Save(GameWindow& w, const QString& path) {
   Settle();
-  if (!w.grab().toImage().save(path, "PNG")) std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+  if (!w.grab().toImage().save(path, "PNG"))
+    std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
 }
 
 // lose: open the targets, mark a few cells, open a mine. Otherwise open
@@ -91,8 +93,8 @@ void Shoot(Edition edition, int scale, bool lose, const QString& path) {
     OpenCell(g, Cell(t.column, t.row));
     PointerRelease(g);
   }
-  CycleMark(g, neighbour(targets[2], 0));                    // flag on a mine
-  CycleMark(g, neighbour(targets[4], 11));                   // flag on a safe cell
+  CycleMark(g, neighbour(targets[2], 0));                               // flag on a mine
+  CycleMark(g, neighbour(targets[4], 11));                              // flag on a safe cell
   for (int i = 0; i < 2; ++i) CycleMark(g, neighbour(targets[8], 1));   // question on a mine
   for (int i = 0; i < 2; ++i) CycleMark(g, neighbour(targets[9], 10));  // question on a safe cell
   g.ElapsedTime = 41;
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
   const QString out = QString::fromLocal8Bit(argv[1]);
   const QString prefix = argc > 2 ? QString::fromLocal8Bit(argv[2]) + "-" : QString();
   QDir().mkpath(out);
-  for (auto [edition, letter] : {std::pair{varnelle::Edition::A, 'a'}, {varnelle::Edition::B, 'b'}}) {
+  for (auto [edition, letter] :
+       {std::pair{varnelle::Edition::A, 'a'}, {varnelle::Edition::B, 'b'}}) {
     for (int scale = 1; scale <= 3; ++scale) {
       for (bool lose : {true, false}) {
         const QString name = QString("%1edition-%2-%3x-%4.png")
