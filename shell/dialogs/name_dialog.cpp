@@ -25,6 +25,9 @@ class NameDialog : public QDialog {
     label1_ = new QLabel(DialogText(text::kNamePrompt), this);
     label1_->setObjectName("Label1");
     label1_->setWordWrap(true);
+    // Text starts at the label's top edge: centred, two lines taller than the
+    // designed label would lose the tops of their glyphs.
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label1_->setGeometry(TwipsRect(0, 0, 2535, 375));
     text1_ = new QLineEdit(this);
     text1_->setObjectName("Text1");

@@ -121,5 +121,28 @@ TEST_F(NameDialogTest, TextBoxKeepsItsHeightWhenTheFontGrows) {
   });
 }
 
+// The two-line prompt is taller than its designed label at small fonts; the
+// text starts at the label's top so no glyph loses its top. The label's top
+// pixel row then shows only the background.
+TEST_F(NameDialogTest, PromptKeepsTheTopsOfItsGlyphsAtANinePointFont) {
+  FontSize nine(9);
+  std::string name = "Pelbo";
+  Run(name, [](QWidget& d, QLineEdit&, QPushButton&) {
+    auto* label = d.findChild<QLabel*>("Label1");
+    ASSERT_NE(label, nullptr);
+    const QImage image = label->grab().toImage();
+    const QRgb background = image.pixel(image.width() - 1, image.height() - 1);
+    int inked = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        if (image.pixel(x, y) == background) continue;
+        ++inked;
+        ASSERT_GT(y, 0) << "a glyph is cut at the top, x " << x;
+      }
+    EXPECT_GT(inked, 100);
+    d.close();
+  });
+}
+
 }  // namespace
 }  // namespace varnelle

@@ -2,6 +2,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTemporaryDir>
@@ -10,6 +12,7 @@
 #include "rules/presets.h"
 #include "shell/game_window.h"
 #include "shell/menu_tree.h"
+#include "tests/dialogs/modal.h"
 
 namespace varnelle {
 namespace {
@@ -161,6 +164,30 @@ TEST_P(WindowFixture, ShortcutsReachTheirCommands) {
   const int16_t before = g.ElapsedTime;
   QTest::keyClick(window.get(), Qt::Key_F4);
   EXPECT_EQ(g.ElapsedTime, before + 1000);  // the auto-pilot's penalty
+}
+
+// The best times are lined up with spaces: every half-width character of
+// the box's font is as wide as a blank, every full-width one twice that.
+TEST_P(WindowFixture, BestTimesShowInAFontWhoseColumnsLineUp) {
+  QString shown;
+  QFont font;
+  testing::WhenModal([&](QWidget& box) {
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+      shown = label->text();
+      font = label->font();
+    }
+    box.close();
+  });
+  window->RunMenuCommand(MenuItem::Menu_Game_High);
+  ASSERT_TRUE(shown.contains(QString::fromUtf8("初級"))) << shown.toStdString();
+  const QFontMetrics metrics(font);
+  const int blank = metrics.horizontalAdvance(' ');
+  for (const char* half : {"0", "1", "9", "A", "m", "W", "i"}) {
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8(half)), blank) << half;
+  }
+  for (const char* full : {"初", "級", "秒", "名"}) {
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8(full)), 2 * blank) << full;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowFixture, ::testing::Values(Edition::A, Edition::B),
