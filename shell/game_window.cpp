@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <random>
 
@@ -21,6 +23,7 @@
 #include "shell/menu_tree.h"
 #include "shell/qt_platform.h"
 #include "shell/sound/sound_player.h"
+#include "shell/window_fit.h"
 
 namespace varnelle {
 
@@ -73,6 +76,7 @@ GameWindow::~GameWindow() = default;
 void GameWindow::Start() {
   NewGame(*game_);
   if (edition_ == Edition::B) show();
+  KeepOnScreen();
 }
 
 QAction* GameWindow::action(MenuItem item) const {
@@ -190,6 +194,15 @@ void GameWindow::ApplyFixedSize() {
   setFixedSize(w, h);
 }
 
+void GameWindow::KeepOnScreen() {
+  const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (s == nullptr) return;
+  // Before the window is shown its frame is not known yet; the window
+  // manager's frame, once there, is fitted by the show event.
+  const QPoint fitted = FitOnScreen(s->availableGeometry(), frameGeometry());
+  if (fitted != pos()) move(fitted);
+}
+
 void GameWindow::RunMenuCommand(MenuItem item) {
   Game& g = *game_;
   switch (item) {
@@ -242,6 +255,10 @@ void GameWindow::RunMenuCommand(MenuItem item) {
     case MenuItem::kCount:
       break;
   }
+  // A new board or scale may have grown the window past the screen's edge.
+  // The position is fitted once the command has set the final size, never
+  // against a size on the way there.
+  KeepOnScreen();
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {
@@ -273,6 +290,7 @@ void GameWindow::hideEvent(QHideEvent* event) {
 
 void GameWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  KeepOnScreen();
   if (contentLost_ && !isMinimized()) Exposed();
 }
 

@@ -49,6 +49,10 @@ class GameWindow : public QMainWindow {
   void setOuterWidth(int width);
   void setOuterHeight(int height);
 
+  // Moves the window just enough to lie inside the screen's available area;
+  // a window that lies inside keeps its place.
+  void KeepOnScreen();
+
   // Runs the command of a menu item, as a click on it does.
   void RunMenuCommand(MenuItem item);
 

@@ -5,7 +5,9 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
+#include <QFile>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -188,6 +190,76 @@ TEST_P(WindowFixture, BestTimesShowInAFontWhoseColumnsLineUp) {
   for (const char* full : {"初", "級", "秒", "名"}) {
     EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8(full)), 2 * blank) << full;
   }
+}
+
+// A program folder whose settings file places the window and picks a board.
+struct PlacedWindow {
+  QTemporaryDir dir;
+  std::unique_ptr<GameWindow> window;
+  PlacedWindow(Edition edition, const char* settings) {
+    QFile file(dir.filePath("Ostrel.INI"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+    window = std::make_unique<GameWindow>(edition, "", dir.path().toStdString());
+    window->Start();
+    window->show();
+  }
+  QRect Available() const { return window->screen()->availableGeometry(); }
+  bool Inside() const { return Available().contains(window->frameGeometry()); }
+  QString Saved() {
+    window->close();
+    QFile file(dir.filePath("Ostrel.INI"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+  }
+};
+
+TEST_P(WindowFixture, PlaceFromTheSettingsIsKeptWhenTheWindowFits) {
+  PlacedWindow placed(GetParam(), "[Ostrel]\r\nDifficulty=3\r\nXpos=100\r\nYpos=50\r\n");
+  // The offscreen platform adds a frame of its own around the window once
+  // shown and keeps the window's inside where it was.
+  const GameWindow& w = *placed.window;
+  EXPECT_TRUE(w.pos() == QPoint(100, 50) || w.geometry().topLeft() == QPoint(100, 50))
+      << w.pos().x() << "," << w.pos().y();
+}
+
+// The stored place would put the expert board past the screen's right and
+// bottom edges: the window moves just enough, also when the scale grows it,
+// and the saved place is where the window really is.
+TEST_P(WindowFixture, WindowMovesJustEnoughToStayOnTheScreen) {
+  PlacedWindow placed(GetParam(), "[Ostrel]\r\nDifficulty=3\r\nXpos=700\r\nYpos=700\r\n");
+  GameWindow& w = *placed.window;
+  const QRect screen = placed.Available();
+  ASSERT_LT(w.frameGeometry().width(), screen.width());
+  EXPECT_TRUE(placed.Inside()) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+  EXPECT_EQ(w.frameGeometry().right(), screen.right());
+  EXPECT_EQ(w.frameGeometry().bottom(), screen.bottom());
+
+  w.RunMenuCommand(MenuItem::Menu_Times_Di);  // twice as large
+  if (w.frameGeometry().width() <= screen.width()) {
+    EXPECT_EQ(w.frameGeometry().right(), screen.right());
+  } else {
+    EXPECT_EQ(w.frameGeometry().left(), screen.left());
+  }
+  if (w.frameGeometry().height() <= screen.height()) {
+    EXPECT_EQ(w.frameGeometry().bottom(), screen.bottom());
+  } else {
+    EXPECT_EQ(w.frameGeometry().top(), screen.top());
+  }
+  const QPoint where = w.pos();
+  const QString saved = placed.Saved();
+  EXPECT_TRUE(saved.contains(QString("Xpos=%1\r\n").arg(where.x()))) << saved.toStdString();
+  EXPECT_TRUE(saved.contains(QString("Ypos=%1\r\n").arg(where.y()))) << saved.toStdString();
+}
+
+// Without a stored place the window is centred for its first size and then
+// grows with the board; it must still end up whole on the screen.
+TEST_P(WindowFixture, CentredBigBoardStaysOnTheScreen) {
+  PlacedWindow placed(GetParam(), "[Ostrel]\r\nDifficulty=4\r\nWidth=40\r\nHeight=30\r\n");
+  EXPECT_EQ(placed.window->game().board.BoardWidth, 40);
+  EXPECT_TRUE(placed.Inside()) << placed.window->frameGeometry().x() << ","
+                               << placed.window->frameGeometry().y();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowFixture, ::testing::Values(Edition::A, Edition::B),
