@@ -236,8 +236,10 @@ TEST_P(EnterKeyTest, PressesTheFocusedButtonOrElseOk) {
   BoardSizeChoice choice{10, 9, 9};
   const bool accepted = Run(choice, 8, [&c](Form2& f) {
     f.width.setValue(20);
-    for (int i = 0; i < c.tabs; ++i) QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    f.dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    for (int i = 0; i < c.tabs; ++i) QTest::keyClick(f.dialog.focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(f.dialog.focusWidget(), Qt::Key_Return);
     if (f.dialog.isVisible()) {
       ADD_FAILURE() << "Enter left the dialog open";
       f.dialog.close();

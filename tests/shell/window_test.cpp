@@ -2,10 +2,10 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMenu>
-#include <QFile>
 #include <QMenuBar>
 #include <QScreen>
 #include <QTemporaryDir>
