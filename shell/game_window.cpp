@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMenu>
@@ -9,6 +10,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <random>
 
 #include "autopilot/autopilot.h"
@@ -112,9 +114,50 @@ void GameWindow::BuildMenus() {
         RunMenuCommand(item);
       });
     }
+    menu->installEventFilter(this);
     menus_.push_back(menu);
   }
   FlowMenus(clientWidth_ + 2 * border());
+}
+
+// The menus may stand on several rows, each its own menu bar, and a bar's
+// Left and Right only go round its own menus. In an open menu they go to
+// the previous and next menu across the rows instead, wrapping around at
+// the ends, as in one menu bar.
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (menu != nullptr && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+      const QAction* active = menu->activeAction();
+      const bool opensSubmenu = key == Qt::Key_Right && active && active->menu();
+      if (!opensSubmenu && OpenNeighbourMenu(menu, key == Qt::Key_Right ? 1 : -1)) return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool GameWindow::OpenNeighbourMenu(QMenu* from, int step) {
+  const auto at = std::find(menus_.begin(), menus_.end(), from);
+  if (at == menus_.end()) return false;
+  const int n = static_cast<int>(menus_.size());
+  QMenu* to = menus_[static_cast<size_t>(((at - menus_.begin()) + step + n) % n)];
+  QMenuBar* row = nullptr;
+  for (QMenuBar* bar : menuRows_) {
+    if (bar->actions().contains(to->menuAction())) row = bar;
+  }
+  if (row == nullptr) return false;
+  from->hide();
+  row->setActiveAction(to->menuAction());
+  // As a bar does when the keyboard moves to the next menu: its first item
+  // is the active one.
+  for (QAction* a : to->actions()) {
+    if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+      to->setActiveAction(a);
+      break;
+    }
+  }
+  return true;
 }
 
 // A menu bar narrower than its menus would hide the rest behind a button;

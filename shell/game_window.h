@@ -62,11 +62,13 @@ class GameWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class QtPlatform;
   void BuildMenus();
   void FlowMenus(int width);
+  bool OpenNeighbourMenu(QMenu* from, int step);
   void ApplyFixedSize();
   void Exposed();
 

@@ -192,6 +192,63 @@ TEST_P(WindowFixture, BestTimesShowInAFontWhoseColumnsLineUp) {
   }
 }
 
+// The menus in their order across all rows, as one menu bar holds them.
+std::vector<QMenu*> MenusInOrder(const GameWindow& w) {
+  std::vector<QMenu*> menus;
+  for (QMenuBar* bar : w.menuRows())
+    for (QAction* a : bar->actions()) menus.push_back(a->menu());
+  return menus;
+}
+
+QMenuBar* RowOf(const GameWindow& w, const QMenu* menu) {
+  for (QMenuBar* bar : w.menuRows())
+    if (bar->actions().contains(menu->menuAction())) return bar;
+  return nullptr;
+}
+
+void CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+// On the narrow beginner board the menus flow onto several rows; Left and
+// Right in an open menu still go to the previous and next menu, wrapping
+// around at the ends as in one menu bar.
+TEST_P(WindowFixture, LeftAndRightInAnOpenMenuCrossTheRows) {
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const std::vector<QMenu*> menus = MenusInOrder(*window);
+  ASSERT_GE(window->menuRows().size(), 2u);
+  const int n = static_cast<int>(menus.size());
+  for (int i = 0; i < n; ++i) {
+    for (auto [key, step] : {std::pair{Qt::Key_Right, 1}, {Qt::Key_Left, n - 1}}) {
+      SCOPED_TRACE(menus[i]->objectName().toStdString() + (step == 1 ? " Right" : " Left"));
+      RowOf(*window, menus[i])->setActiveAction(menus[i]->menuAction());
+      ASSERT_EQ(QApplication::activePopupWidget(), menus[i]);
+      QTest::keyClick(menus[i], key);
+      QMenu* next = menus[(i + step) % n];
+      EXPECT_EQ(QApplication::activePopupWidget(), next);
+      EXPECT_TRUE(next->isVisible());
+      EXPECT_FALSE(menus[i]->isVisible());
+      CloseMenus();
+    }
+  }
+}
+
+// Alt with a menu's access key opens that menu, whichever row it is on.
+TEST_P(WindowFixture, AltAndTheAccessKeyOpenEveryMenu) {
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (QMenu* menu : MenusInOrder(*window)) {
+    const QString title = menu->title();
+    const int amp = title.indexOf('&');
+    ASSERT_GE(amp, 0) << title.toStdString();
+    const QChar key = title.at(amp + 1);
+    QTest::keyClick(window.get(), key.toLatin1(), Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu) << title.toStdString();
+    CloseMenus();
+  }
+}
+
 // A program folder whose settings file places the window and picks a board.
 struct PlacedWindow {
   QTemporaryDir dir;
