@@ -8,6 +8,7 @@
 
 #include "shell/dialogs/dialog_texts.h"
 #include "shell/dialogs/form_scale.h"
+#include "shell/dialogs/prompt_label.h"
 
 namespace varnelle {
 
@@ -22,7 +23,7 @@ class NameDialog : public QDialog {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(TwipsRect(0, 0, 2730, 1200).size());
-    label1_ = new QLabel(DialogText(text::kNamePrompt), this);
+    label1_ = new PromptLabel(DialogText(text::kNamePrompt), this);
     label1_->setObjectName("Label1");
     label1_->setWordWrap(true);
     // Text starts at the label's top edge: centred, two lines taller than the

@@ -4,14 +4,18 @@
 //
 //   board_shots OUTPUT_DIR [PREFIX]
 //
-// writes PREFIX-edition-{a,b}-{1,2,3}x-{loss,win}.png. Runs on any Qt
+// writes PREFIX-edition-{a,b}-{1,2,3}x-{loss,win}.png, and the two dialogs
+// as PREFIX-board-size-dialog.png and PREFIX-name-dialog.png. Runs on any Qt
 // platform (offscreen will do).
 
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +24,8 @@
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "rules/play.h"
+#include "shell/dialogs/board_size_dialog.h"
+#include "shell/dialogs/name_dialog.h"
 #include "shell/game_window.h"
 #include "tests/support/board_picture.h"
 
@@ -109,6 +115,37 @@ void Shoot(Edition edition, int scale, bool lose, const QString& path) {
   Save(w, path);
 }
 
+// Once the next modal dialog is up: prepare it, save its picture, close it.
+void ShootModal(const QString& path, std::function<void(QWidget&)> prepare) {
+  auto* timer = new QTimer;
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [timer, path, prepare] {
+    QWidget* dialog = QApplication::activeModalWidget();
+    if (dialog == nullptr) return;
+    timer->stop();
+    timer->deleteLater();
+    prepare(*dialog);
+    Settle();
+    if (!dialog->grab().toImage().save(path, "PNG"))
+      std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+    dialog->close();
+  });
+  timer->start();
+}
+
+// The board-size dialog with the keyboard focus on the width bar, and the
+// name box.
+void ShootDialogs(const QString& out, const QString& prefix) {
+  ShootModal(out + "/" + prefix + "board-size-dialog.png", [](QWidget& d) {
+    if (auto* bar = d.findChild<QScrollBar*>("VScroll2")) bar->setFocus();
+  });
+  BoardSizeChoice choice{40, 16, 16};
+  RunBoardSizeDialog(nullptr, choice, 8);
+  ShootModal(out + "/" + prefix + "name-dialog.png", [](QWidget&) {});
+  std::string name = "Pelbo";
+  RunNameDialog(nullptr, name);
+}
+
 }  // namespace
 }  // namespace varnelle
 
@@ -134,5 +171,6 @@ int main(int argc, char** argv) {
       }
     }
   }
+  varnelle::ShootDialogs(out, prefix);
   return 0;
 }
