@@ -188,8 +188,8 @@ TEST_P(PromptTest, ShowsEveryGlyphWhole) {
     const auto [top, bottom] = InkRows(canvas);
     ASSERT_GE(top, 0) << "nothing drawn";
     EXPECT_GE(top, box.height()) << "the tops are cut by " << box.height() - top << " rows";
-    EXPECT_LT(bottom, 2 * box.height()) << "the feet are cut by " << bottom - 2 * box.height() + 1
-                                        << " rows";
+    EXPECT_LT(bottom, 2 * box.height())
+        << "the feet are cut by " << bottom - 2 * box.height() + 1 << " rows";
 
     QImage expected(box, QImage::Format_ARGB32);
     expected.fill(label->palette().color(label->backgroundRole()));
