@@ -311,12 +311,15 @@ TEST_P(WindowFixture, WindowMovesJustEnoughToStayOnTheScreen) {
 }
 
 // Without a stored place the window is centred for its first size and then
-// grows with the board; it must still end up whole on the screen.
-TEST_P(WindowFixture, CentredBigBoardStaysOnTheScreen) {
-  PlacedWindow placed(GetParam(), "[Ostrel]\r\nDifficulty=4\r\nWidth=40\r\nHeight=30\r\n");
-  EXPECT_EQ(placed.window->game().board.BoardWidth, 40);
-  EXPECT_TRUE(placed.Inside()) << placed.window->frameGeometry().x() << ","
-                               << placed.window->frameGeometry().y();
+// grows with the board; a window larger than the screen starts at the top
+// left of the screen's available area.
+TEST_P(WindowFixture, CentredBigBoardStartsAtTheTopLeftWhenLargerThanTheScreen) {
+  PlacedWindow placed(GetParam(),
+                      "[Ostrel]\r\nDifficulty=4\r\nWidth=50\r\nHeight=50\r\nNX=2\r\n");
+  GameWindow& w = *placed.window;
+  EXPECT_EQ(w.game().board.BoardWidth, 50);
+  ASSERT_GT(w.frameGeometry().width(), placed.Available().width());
+  EXPECT_EQ(w.frameGeometry().topLeft(), placed.Available().topLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowFixture, ::testing::Values(Edition::A, Edition::B),
