@@ -314,8 +314,7 @@ TEST_P(WindowFixture, WindowMovesJustEnoughToStayOnTheScreen) {
 // grows with the board; a window larger than the screen starts at the top
 // left of the screen's available area.
 TEST_P(WindowFixture, CentredBigBoardStartsAtTheTopLeftWhenLargerThanTheScreen) {
-  PlacedWindow placed(GetParam(),
-                      "[Ostrel]\r\nDifficulty=4\r\nWidth=50\r\nHeight=50\r\nNX=2\r\n");
+  PlacedWindow placed(GetParam(), "[Ostrel]\r\nDifficulty=4\r\nWidth=50\r\nHeight=50\r\nNX=2\r\n");
   GameWindow& w = *placed.window;
   EXPECT_EQ(w.game().board.BoardWidth, 50);
   ASSERT_GT(w.frameGeometry().width(), placed.Available().width());
