@@ -96,6 +96,9 @@ class Platform {
   // A message box with one OK button and no title of its own; character 13
   // breaks a line. Returns when the player closed it.
   virtual void MessageBox(const std::string& text) = 0;
+  // The same box for text whose columns are lined up with spaces: shown in a
+  // fixed-width font, so the columns stay in line.
+  virtual void MessageBoxInColumns(const std::string& text) { MessageBox(text); }
 
   // Process and environment.
   virtual std::string CommandLine() const = 0;  // the arguments as one string

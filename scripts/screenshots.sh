@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots: each edition on the beginner board at 1x
-# and 2x, a few moves in, under a private Xvfb. Needs a build (scripts/setup.sh;
+# and 2x, a few moves in, under a private Xvfb; then, with board_shots, both
+# editions at 1x, 2x and 3x on a board that shows every number from 1 to 12,
+# a lost and a won game, and the two dialogs. Needs a build (scripts/setup.sh;
 # VARNELLE_BUILD names another build folder).
 # Usage: scripts/screenshots.sh [output-dir]
 set -euo pipefail
@@ -48,4 +50,5 @@ shoot ostrel32f 1 edition-a-1x
 shoot ostrel32f 2 edition-a-2x
 shoot ostrel32 1 edition-b-1x
 shoot ostrel32 2 edition-b-2x
+QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=$work "$build/tests/shots/board_shots" "$out" 2>/dev/null
 echo "screenshots in $out"

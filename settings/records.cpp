@@ -56,6 +56,6 @@ std::string BestTimesText(const Game& game) {
   return out;
 }
 
-void ShowBestTimes(Game& game) { game.platform.MessageBox(BestTimesText(game)); }
+void ShowBestTimes(Game& game) { game.platform.MessageBoxInColumns(BestTimesText(game)); }
 
 }  // namespace varnelle

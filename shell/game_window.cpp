@@ -4,10 +4,13 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstdlib>
 #include <random>
 
@@ -24,6 +27,7 @@
 #include "shell/menu_tree.h"
 #include "shell/qt_platform.h"
 #include "shell/sound/sound_player.h"
+#include "shell/window_fit.h"
 
 // The installed data folder relative to the programs' folder; the install
 // rules set it to match where they put the two.
@@ -91,6 +95,7 @@ GameWindow::~GameWindow() = default;
 void GameWindow::Start() {
   NewGame(*game_);
   if (edition_ == Edition::B) show();
+  KeepOnScreen();
 }
 
 QAction* GameWindow::action(MenuItem item) const {
@@ -126,9 +131,50 @@ void GameWindow::BuildMenus() {
         RunMenuCommand(item);
       });
     }
+    menu->installEventFilter(this);
     menus_.push_back(menu);
   }
   FlowMenus(clientWidth_ + 2 * border());
+}
+
+// The menus may stand on several rows, each its own menu bar, and a bar's
+// Left and Right only go round its own menus. In an open menu they go to
+// the previous and next menu across the rows instead, wrapping around at
+// the ends, as in one menu bar.
+bool GameWindow::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress) {
+    auto* menu = qobject_cast<QMenu*>(watched);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (menu != nullptr && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+      const QAction* active = menu->activeAction();
+      const bool opensSubmenu = key == Qt::Key_Right && active && active->menu();
+      if (!opensSubmenu && OpenNeighbourMenu(menu, key == Qt::Key_Right ? 1 : -1)) return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+bool GameWindow::OpenNeighbourMenu(QMenu* from, int step) {
+  const auto at = std::find(menus_.begin(), menus_.end(), from);
+  if (at == menus_.end()) return false;
+  const int n = static_cast<int>(menus_.size());
+  QMenu* to = menus_[static_cast<size_t>(((at - menus_.begin()) + step + n) % n)];
+  QMenuBar* row = nullptr;
+  for (QMenuBar* bar : menuRows_) {
+    if (bar->actions().contains(to->menuAction())) row = bar;
+  }
+  if (row == nullptr) return false;
+  from->hide();
+  row->setActiveAction(to->menuAction());
+  // As a bar does when the keyboard moves to the next menu: its first item
+  // is the active one.
+  for (QAction* a : to->actions()) {
+    if (!a->isSeparator() && a->isVisible() && a->isEnabled()) {
+      to->setActiveAction(a);
+      break;
+    }
+  }
+  return true;
 }
 
 // A menu bar narrower than its menus would hide the rest behind a button;
@@ -208,6 +254,15 @@ void GameWindow::ApplyFixedSize() {
   setFixedSize(w, h);
 }
 
+void GameWindow::KeepOnScreen() {
+  const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (s == nullptr) return;
+  // Before the window is shown its frame is not known yet; the window
+  // manager's frame, once there, is fitted by the show event.
+  const QPoint fitted = FitOnScreen(s->availableGeometry(), frameGeometry());
+  if (fitted != pos()) move(fitted);
+}
+
 void GameWindow::RunMenuCommand(MenuItem item) {
   Game& g = *game_;
   switch (item) {
@@ -260,6 +315,10 @@ void GameWindow::RunMenuCommand(MenuItem item) {
     case MenuItem::kCount:
       break;
   }
+  // A new board or scale may have grown the window past the screen's edge.
+  // The position is fitted once the command has set the final size, never
+  // against a size on the way there.
+  KeepOnScreen();
 }
 
 void GameWindow::SaveOnce() {
@@ -294,6 +353,7 @@ void GameWindow::hideEvent(QHideEvent* event) {
 
 void GameWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
+  KeepOnScreen();
   if (contentLost_ && !isMinimized()) Exposed();
 }
 

@@ -50,6 +50,10 @@ class GameWindow : public QMainWindow {
   void setOuterWidth(int width);
   void setOuterHeight(int height);
 
+  // Moves the window just enough to lie inside the screen's available area;
+  // a window that lies inside keeps its place.
+  void KeepOnScreen();
+
   // Runs the command of a menu item, as a click on it does.
   void RunMenuCommand(MenuItem item);
 
@@ -65,11 +69,13 @@ class GameWindow : public QMainWindow {
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   friend class QtPlatform;
   void BuildMenus();
   void FlowMenus(int width);
+  bool OpenNeighbourMenu(QMenu* from, int step);
   void ApplyFixedSize();
   void Exposed();
 

@@ -1,8 +1,11 @@
 #include "shell/qt_platform.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTime>
@@ -90,6 +93,27 @@ void QtPlatform::MessageBox(const std::string& text) {
   QMessageBox box(&window_);
   box.setText(DisplayText(text));
   box.setStandardButtons(QMessageBox::Ok);
+  box.exec();
+}
+
+// The set-up installs IPA Gothic, whose fixed-width face gives every
+// half-width character one width and every full-width character two.
+QFont ColumnsFont() {
+  QFont font(QStringLiteral("IPAGothic"));
+  font.setStyleHint(QFont::Monospace);
+  font.setFixedPitch(true);
+  font.setPointSizeF(QApplication::font().pointSizeF());
+  return font;
+}
+
+void QtPlatform::MessageBoxInColumns(const std::string& text) {
+  QMessageBox box(&window_);
+  box.setText(DisplayText(text));
+  box.setTextFormat(Qt::PlainText);
+  box.setStandardButtons(QMessageBox::Ok);
+  if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+    label->setFont(ColumnsFont());
+  }
   box.exec();
 }
 

@@ -34,6 +34,7 @@ class QtPlatform : public Platform {
   bool IsChecked(MenuItem item) const override;
   void SetChecked(MenuItem item, bool checked) override;
   void MessageBox(const std::string& text) override;
+  void MessageBoxInColumns(const std::string& text) override;
   std::string CommandLine() const override { return commandLine_; }
   std::string ProgramDirectory() const override { return programDirectory_; }
   TimeOfDay Now() const override;

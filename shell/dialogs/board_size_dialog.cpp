@@ -4,10 +4,13 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMargins>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyleOptionSlider>
 #include <limits>
 
 #include "rules/board.h"
@@ -19,6 +22,33 @@
 namespace varnelle {
 
 namespace {
+
+// The bars are designed barely taller than three arrow buttons, so the
+// platform's arrows and its smallest thumb would fill the whole track and the
+// thumb could never show where the value lies. These bars get shorter arrow
+// buttons and a small thumb, and a frame in the highlight colour while they
+// have the keyboard focus (the platform's bars show none).
+class DialogBarStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (metric == PM_ScrollBarExtent) return 12;  // the length of an arrow button
+    if (metric == PM_ScrollBarSliderMin) return 6;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_ScrollBar && option->state.testFlag(State_HasFocus)) {
+      painter->save();
+      painter->setPen(QPen(option->palette.color(QPalette::Highlight), 2));
+      painter->setBrush(Qt::NoBrush);
+      painter->drawRect(QRectF(option->rect).adjusted(1, 1, -1, -1));
+      painter->restore();
+    }
+  }
+};
 
 // Form2. The three change handlers lean on two rules of QScrollBar: its value
 // stays within its range (moving the range moves the value), and every change
@@ -42,7 +72,15 @@ class BoardSizeDialog : public QDialog {
     Place(command4_, "Command4", TwipsRect(2160, 480, 915, 315));
     command3_->setText(DialogText(text::kBoardSizeOk));
     command4_->setText(DialogText(text::kBoardSizeCancel));
+    // Enter presses the focused button; anywhere else (a scroll bar) it
+    // presses "Ok". Without a main default button, Qt would leave the last
+    // focused button as the default, and Enter on a bar after tabbing past
+    // "Cancel" would throw the choice away.
+    command3_->setDefault(true);
+    barStyle_ = new DialogBarStyle;
+    barStyle_->setParent(this);
     for (QScrollBar* bar : {vScroll1_, vScroll2_, vScroll3_}) {
+      bar->setStyle(barStyle_);
       bar->setFocusPolicy(Qt::StrongFocus);
       // The range a bar starts with takes any value the board can hold.
       bar->setRange(0, std::numeric_limits<int16_t>::max());
@@ -169,6 +207,7 @@ class BoardSizeDialog : public QDialog {
   QScrollBar* vScroll3_ = nullptr;
   QPushButton* command3_ = nullptr;
   QPushButton* command4_ = nullptr;
+  DialogBarStyle* barStyle_ = nullptr;
   int16_t dialogMines_ = 0;
   int16_t dialogWidth_ = 0;
   int16_t dialogHeight_ = 0;

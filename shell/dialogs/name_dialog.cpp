@@ -8,6 +8,7 @@
 
 #include "shell/dialogs/dialog_texts.h"
 #include "shell/dialogs/form_scale.h"
+#include "shell/dialogs/prompt_label.h"
 
 namespace varnelle {
 
@@ -22,9 +23,12 @@ class NameDialog : public QDialog {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(TwipsRect(0, 0, 2730, 1200).size());
-    label1_ = new QLabel(DialogText(text::kNamePrompt), this);
+    label1_ = new PromptLabel(DialogText(text::kNamePrompt), this);
     label1_->setObjectName("Label1");
     label1_->setWordWrap(true);
+    // Text starts at the label's top edge: centred, two lines taller than the
+    // designed label would lose the tops of their glyphs.
+    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label1_->setGeometry(TwipsRect(0, 0, 2535, 375));
     text1_ = new QLineEdit(this);
     text1_->setObjectName("Text1");

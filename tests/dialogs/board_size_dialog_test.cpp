@@ -7,6 +7,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTest>
 #include <functional>
 
 #include "shell/dialogs/form_scale.h"
@@ -216,6 +219,107 @@ TEST_F(BoardSizeDialogTest, GrowsWithTheFont) {
     EXPECT_EQ(f.dialog.size(), QSize(430, 236));
     EXPECT_EQ(f.mines.geometry(), QRect(16, 128, 34, 98));
     EXPECT_EQ(f.ok.geometry(), QRect(288, 16, 122, 42));
+    f.cancel.click();
+  });
+}
+
+// Enter after the player tabbed to a control: a focused button is pressed,
+// anywhere else "Ok" is, never "Cancel".
+struct EnterCase {
+  const char* name;
+  int tabs;  // from "Ok": 1 Cancel, 2 to 4 the three bars, 5 "Ok" again
+  bool accepted;
+};
+
+void PrintTo(const EnterCase& c, std::ostream* os) { *os << c.name; }
+
+class EnterKeyTest : public BoardSizeDialogTest, public ::testing::WithParamInterface<EnterCase> {};
+
+TEST_P(EnterKeyTest, PressesTheFocusedButtonOrElseOk) {
+  const EnterCase& c = GetParam();
+  BoardSizeChoice choice{10, 9, 9};
+  const bool accepted = Run(choice, 8, [&c](Form2& f) {
+    f.width.setValue(20);
+    f.dialog.activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(&f.dialog));
+    for (int i = 0; i < c.tabs; ++i) QTest::keyClick(f.dialog.focusWidget(), Qt::Key_Tab);
+    QTest::keyClick(f.dialog.focusWidget(), Qt::Key_Return);
+    if (f.dialog.isVisible()) {
+      ADD_FAILURE() << "Enter left the dialog open";
+      f.dialog.close();
+    }
+  });
+  EXPECT_EQ(accepted, c.accepted);
+  EXPECT_EQ(choice.width, c.accepted ? 20 : 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusedControls, EnterKeyTest,
+                         ::testing::Values(EnterCase{"Ok", 0, true}, EnterCase{"Cancel", 1, false},
+                                           EnterCase{"MinesBarAfterCancel", 2, true},
+                                           EnterCase{"WidthBar", 3, true},
+                                           EnterCase{"HeightBar", 4, true},
+                                           EnterCase{"OkAfterTheBars", 5, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+QRect Thumb(const QScrollBar& bar) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = bar.sliderPosition();
+  option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  option.upsideDown = bar.invertedAppearance();
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider,
+                                     &bar);
+}
+
+QRect Track(const QScrollBar& bar) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = bar.orientation();
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove,
+                                     &bar);
+}
+
+// Each bar's thumb is shorter than its track and moves along it with the
+// value, so the bar shows where its value lies.
+TEST_F(BoardSizeDialogTest, ThumbsShowWhereTheValuesLie) {
+  BoardSizeChoice choice{7, 8, 8};
+  Run(choice, 8, [](Form2& f) {
+    for (QScrollBar* bar : {&f.mines, &f.width, &f.height}) {
+      SCOPED_TRACE(bar->objectName().toStdString());
+      const QRect track = Track(*bar);
+      bar->setValue(bar->minimum());
+      const QRect top = Thumb(*bar);
+      bar->setValue((bar->minimum() + bar->maximum()) / 2);
+      const QRect middle = Thumb(*bar);
+      bar->setValue(bar->maximum());
+      const QRect bottom = Thumb(*bar);
+      EXPECT_LT(top.height(), track.height() / 2);
+      EXPECT_EQ(top.top(), track.top());
+      EXPECT_EQ(bottom.bottom(), track.bottom());
+      EXPECT_GT(middle.top(), top.top());
+      EXPECT_LT(middle.top(), bottom.top());
+    }
+    f.cancel.click();
+  });
+}
+
+// The bar with the keyboard focus looks different from the same bar without.
+TEST_F(BoardSizeDialogTest, TheFocusedBarShowsItsFocus) {
+  BoardSizeChoice choice{7, 8, 8};
+  Run(choice, 8, [](Form2& f) {
+    f.width.setFocus();
+    QApplication::processEvents();
+    ASSERT_TRUE(f.width.hasFocus());
+    const QImage focused = f.width.grab().toImage();
+    f.height.setFocus();
+    QApplication::processEvents();
+    ASSERT_FALSE(f.width.hasFocus());
+    EXPECT_NE(f.width.grab().toImage(), focused);
     f.cancel.click();
   });
 }

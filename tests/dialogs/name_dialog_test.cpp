@@ -4,12 +4,14 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <functional>
 #include <limits>
 
 #include "shell/dialogs/form_scale.h"
+#include "shell/dialogs/prompt_label.h"
 #include "tests/dialogs/modal.h"
 
 namespace varnelle {
@@ -120,6 +122,91 @@ TEST_F(NameDialogTest, TextBoxKeepsItsHeightWhenTheFontGrows) {
     d.close();
   });
 }
+
+struct PlaceCase {
+  const char* name;
+  int labelHeight, lineCount, inkAbove, inkBelow, lineSpacing;
+  PromptLines expected;
+};
+
+void PrintTo(const PlaceCase& c, std::ostream* os) { *os << c.name; }
+
+class PlacePromptLinesTest : public ::testing::TestWithParam<PlaceCase> {};
+
+TEST_P(PlacePromptLinesTest, PutsTheInkFromTheTopAndSharesTheHeight) {
+  const PlaceCase& c = GetParam();
+  const PromptLines got =
+      PlacePromptLines(c.labelHeight, c.lineCount, c.inkAbove, c.inkBelow, c.lineSpacing);
+  EXPECT_EQ(got.firstBaseline, c.expected.firstBaseline);
+  EXPECT_EQ(got.pitch, c.expected.pitch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PlacePromptLinesTest,
+    ::testing::Values(
+        // 9 points: 12 rows of ink in a 23-pixel label; the second line's
+        // tops share one row with the first line's feet, and all fits.
+        PlaceCase{"NinePoints", 23, 2, 10, 2, 14, {10, 11}},
+        PlaceCase{"DesignedSize", 25, 2, 11, 2, 15, {11, 12}},
+        PlaceCase{"RoomToSpareKeepsTheLineSpacing", 60, 2, 10, 2, 14, {10, 14}},
+        PlaceCase{"NeverCloserThanOneRowOfOverlap", 20, 2, 10, 2, 14, {10, 11}},
+        PlaceCase{"OneLineKeepsTheLineSpacing", 23, 1, 10, 2, 14, {10, 14}},
+        PlaceCase{"ThreeLinesShareTheHeight", 40, 3, 10, 2, 14, {10, 14}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Rows of image that hold anything but transparent pixels.
+std::pair<int, int> InkRows(const QImage& image) {
+  int first = -1, last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qAlpha(image.pixel(x, y)) != 0) {
+        if (first < 0) first = y;
+        last = y;
+      }
+  return {first, last};
+}
+
+// At the designed font and at 9 points the whole prompt, drawn on a canvas
+// with room above and below, lies inside the label's height: no glyph loses
+// its top or its foot. The label on screen draws exactly that.
+class PromptTest : public NameDialogTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(PromptTest, ShowsEveryGlyphWhole) {
+  FontSize size(GetParam());
+  std::string name = "Pelbo";
+  Run(name, [](QWidget& d, QLineEdit&, QPushButton&) {
+    auto* label = d.findChild<QLabel*>("Label1");
+    ASSERT_NE(label, nullptr);
+    const QSize box = label->size();
+    QImage canvas(box.width(), 3 * box.height(), QImage::Format_ARGB32);
+    canvas.fill(Qt::transparent);
+    {
+      QPainter painter(&canvas);
+      painter.translate(0, box.height());
+      PromptLabel::Paint(painter, label->text(), label->font(), box);
+    }
+    const auto [top, bottom] = InkRows(canvas);
+    ASSERT_GE(top, 0) << "nothing drawn";
+    EXPECT_GE(top, box.height()) << "the tops are cut by " << box.height() - top << " rows";
+    EXPECT_LT(bottom, 2 * box.height())
+        << "the feet are cut by " << bottom - 2 * box.height() + 1 << " rows";
+
+    QImage expected(box, QImage::Format_ARGB32);
+    expected.fill(label->palette().color(label->backgroundRole()));
+    {
+      QPainter painter(&expected);
+      painter.setPen(label->palette().color(label->foregroundRole()));
+      PromptLabel::Paint(painter, label->text(), label->font(), box);
+    }
+    EXPECT_EQ(label->grab().toImage().convertToFormat(QImage::Format_ARGB32), expected);
+    d.close();
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(PointSizes, PromptTest, ::testing::Values(9.0, 9.75),
+                         [](const auto& info) {
+                           return "Points" + std::to_string(static_cast<int>(info.param * 100));
+                         });
 
 }  // namespace
 }  // namespace varnelle

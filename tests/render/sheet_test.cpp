@@ -147,7 +147,7 @@ TEST(CellLooks, NumbersAreEmptyWithTheirColouredGlyphInTheGlyphBox) {
     const int x0 = 20 * n.value;
     for (int half = 0; half < 2; ++half) {
       const int top = half == 0 ? 2 : 11;  // sheet rows of the box
-      int mainPixels = 0;
+      int mainPixels = 0, shadePixels = 0;
       for (int y = 10 * half; y < 10 * half + 10; ++y) {
         for (int x = 0; x < 20; ++x) {
           const uint32_t v = sheet.At(x0 + x, y), empty = sheet.At(x, y);
@@ -159,10 +159,63 @@ TEST(CellLooks, NumbersAreEmptyWithTheirColouredGlyphInTheGlyphBox) {
                 << "number " << n.value << " has colour " << std::hex << v << " at " << std::dec
                 << x << "," << y;
             mainPixels += v == n.main;
+            shadePixels += v != n.main;
           }
         }
       }
       EXPECT_GE(mainPixels, 5) << "number " << n.value << (half == 0 ? " apex up" : " apex down");
+      // The light colours need their shading beside them to stand out on silver.
+      if (n.shade != kBlack) {
+        EXPECT_GE(shadePixels, 5) << "number " << n.value
+                                  << (half == 0 ? " apex up" : " apex down");
+      }
+    }
+  }
+}
+
+// Where a number's glyph lies (pixels that differ from Empty), one half.
+std::vector<bool> GlyphShape(int value, int half) {
+  const Surface& sheet = SheetA();
+  std::vector<bool> shape;
+  for (int y = 10 * half; y < 10 * half + 10; ++y)
+    for (int x = 0; x < 20; ++x) shape.push_back(sheet.At(20 * value + x, y) != sheet.At(x, y));
+  return shape;
+}
+
+// Players who cannot tell the colours apart read the shape: any two numbers
+// differ in several pixels of their glyph, not only in colour.
+TEST(CellLooks, AnyTwoNumbersDifferInShape) {
+  for (int half = 0; half < 2; ++half) {
+    for (int a = 1; a <= 12; ++a) {
+      for (int b = a + 1; b <= 12; ++b) {
+        const std::vector<bool> sa = GlyphShape(a, half), sb = GlyphShape(b, half);
+        int differing = 0;
+        for (size_t i = 0; i < sa.size(); ++i) differing += sa[i] != sb[i];
+        EXPECT_GE(differing, 6) << a << " and " << b << (half == 0 ? " apex up" : " apex down");
+      }
+    }
+  }
+}
+
+// 10, 11 and 12 read as two digits: an empty column of the glyph box parts
+// the "1" from the second digit.
+TEST(CellLooks, TwoDigitNumbersHaveAGapBetweenTheirDigits) {
+  for (int value = 10; value <= 12; ++value) {
+    for (int half = 0; half < 2; ++half) {
+      const std::vector<bool> shape = GlyphShape(value, half);
+      auto columnUsed = [&](int x) {
+        for (int k = 0; k < 10; ++k)
+          if (shape[k * 20 + x]) return true;
+        return false;
+      };
+      bool parted = false;
+      for (int gap = 8; gap <= 12; ++gap) {
+        bool left = false, right = false;
+        for (int x = 7; x < gap; ++x) left |= columnUsed(x);
+        for (int x = gap + 1; x <= 13; ++x) right |= columnUsed(x);
+        parted |= left && right && !columnUsed(gap);
+      }
+      EXPECT_TRUE(parted) << value << (half == 0 ? " apex up" : " apex down");
     }
   }
 }

@@ -5,9 +5,13 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +19,7 @@
 #include "shell/game_window.h"
 #include "shell/menu_tree.h"
 #include "shell/program.h"
+#include "tests/dialogs/modal.h"
 
 namespace varnelle {
 namespace {
@@ -216,6 +221,159 @@ TEST_P(WindowFixture, TerminationSignalSavesOnce) {
   });
   EXPECT_EQ(saves, 1);
   EXPECT_TRUE(QFileInfo::exists(dir.filePath("Ostrel.INI")));
+}
+
+// The best times are lined up with spaces: every half-width character of
+// the box's font is as wide as a blank, every full-width one twice that.
+TEST_P(WindowFixture, BestTimesShowInAFontWhoseColumnsLineUp) {
+  QString shown;
+  QFont font;
+  testing::WhenModal([&](QWidget& box) {
+    if (auto* label = box.findChild<QLabel*>("qt_msgbox_label")) {
+      shown = label->text();
+      font = label->font();
+    }
+    box.close();
+  });
+  window->RunMenuCommand(MenuItem::Menu_Game_High);
+  ASSERT_TRUE(shown.contains(QString::fromUtf8("初級"))) << shown.toStdString();
+  const QFontMetrics metrics(font);
+  const int blank = metrics.horizontalAdvance(' ');
+  for (const char* half : {"0", "1", "9", "A", "m", "W", "i"}) {
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8(half)), blank) << half;
+  }
+  for (const char* full : {"初", "級", "秒", "名"}) {
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8(full)), 2 * blank) << full;
+  }
+}
+
+// The menus in their order across all rows, as one menu bar holds them.
+std::vector<QMenu*> MenusInOrder(const GameWindow& w) {
+  std::vector<QMenu*> menus;
+  for (QMenuBar* bar : w.menuRows())
+    for (QAction* a : bar->actions()) menus.push_back(a->menu());
+  return menus;
+}
+
+QMenuBar* RowOf(const GameWindow& w, const QMenu* menu) {
+  for (QMenuBar* bar : w.menuRows())
+    if (bar->actions().contains(menu->menuAction())) return bar;
+  return nullptr;
+}
+
+void CloseMenus() {
+  while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+}
+
+// On the narrow beginner board the menus flow onto several rows; Left and
+// Right in an open menu still go to the previous and next menu, wrapping
+// around at the ends as in one menu bar.
+TEST_P(WindowFixture, LeftAndRightInAnOpenMenuCrossTheRows) {
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  const std::vector<QMenu*> menus = MenusInOrder(*window);
+  ASSERT_GE(window->menuRows().size(), 2u);
+  const int n = static_cast<int>(menus.size());
+  for (int i = 0; i < n; ++i) {
+    for (auto [key, step] : {std::pair{Qt::Key_Right, 1}, {Qt::Key_Left, n - 1}}) {
+      SCOPED_TRACE(menus[i]->objectName().toStdString() + (step == 1 ? " Right" : " Left"));
+      RowOf(*window, menus[i])->setActiveAction(menus[i]->menuAction());
+      ASSERT_EQ(QApplication::activePopupWidget(), menus[i]);
+      QTest::keyClick(menus[i], key);
+      QMenu* next = menus[(i + step) % n];
+      EXPECT_EQ(QApplication::activePopupWidget(), next);
+      EXPECT_TRUE(next->isVisible());
+      EXPECT_FALSE(menus[i]->isVisible());
+      CloseMenus();
+    }
+  }
+}
+
+// Alt with a menu's access key opens that menu, whichever row it is on.
+TEST_P(WindowFixture, AltAndTheAccessKeyOpenEveryMenu) {
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+  for (QMenu* menu : MenusInOrder(*window)) {
+    const QString title = menu->title();
+    const int amp = title.indexOf('&');
+    ASSERT_GE(amp, 0) << title.toStdString();
+    const QChar key = title.at(amp + 1);
+    QTest::keyClick(window.get(), key.toLatin1(), Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), menu) << title.toStdString();
+    CloseMenus();
+  }
+}
+
+// A program folder whose settings file places the window and picks a board.
+struct PlacedWindow {
+  QTemporaryDir dir;
+  std::unique_ptr<GameWindow> window;
+  PlacedWindow(Edition edition, const char* settings) {
+    QFile file(dir.filePath("Ostrel.INI"));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(settings);
+    file.close();
+    window = std::make_unique<GameWindow>(edition, "", dir.path().toStdString());
+    window->Start();
+    window->show();
+  }
+  QRect Available() const { return window->screen()->availableGeometry(); }
+  bool Inside() const { return Available().contains(window->frameGeometry()); }
+  QString Saved() {
+    window->close();
+    QFile file(dir.filePath("Ostrel.INI"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    return QString::fromUtf8(file.readAll());
+  }
+};
+
+TEST_P(WindowFixture, PlaceFromTheSettingsIsKeptWhenTheWindowFits) {
+  PlacedWindow placed(GetParam(), "[Ostrel]\r\nDifficulty=3\r\nXpos=100\r\nYpos=50\r\n");
+  // The offscreen platform adds a frame of its own around the window once
+  // shown and keeps the window's inside where it was.
+  const GameWindow& w = *placed.window;
+  EXPECT_TRUE(w.pos() == QPoint(100, 50) || w.geometry().topLeft() == QPoint(100, 50))
+      << w.pos().x() << "," << w.pos().y();
+}
+
+// The stored place would put the expert board past the screen's right and
+// bottom edges: the window moves just enough, also when the scale grows it,
+// and the saved place is where the window really is.
+TEST_P(WindowFixture, WindowMovesJustEnoughToStayOnTheScreen) {
+  PlacedWindow placed(GetParam(), "[Ostrel]\r\nDifficulty=3\r\nXpos=700\r\nYpos=700\r\n");
+  GameWindow& w = *placed.window;
+  const QRect screen = placed.Available();
+  ASSERT_LT(w.frameGeometry().width(), screen.width());
+  EXPECT_TRUE(placed.Inside()) << w.frameGeometry().x() << "," << w.frameGeometry().y();
+  EXPECT_EQ(w.frameGeometry().right(), screen.right());
+  EXPECT_EQ(w.frameGeometry().bottom(), screen.bottom());
+
+  w.RunMenuCommand(MenuItem::Menu_Times_Di);  // twice as large
+  if (w.frameGeometry().width() <= screen.width()) {
+    EXPECT_EQ(w.frameGeometry().right(), screen.right());
+  } else {
+    EXPECT_EQ(w.frameGeometry().left(), screen.left());
+  }
+  if (w.frameGeometry().height() <= screen.height()) {
+    EXPECT_EQ(w.frameGeometry().bottom(), screen.bottom());
+  } else {
+    EXPECT_EQ(w.frameGeometry().top(), screen.top());
+  }
+  const QPoint where = w.pos();
+  const QString saved = placed.Saved();
+  EXPECT_TRUE(saved.contains(QString("Xpos=%1\r\n").arg(where.x()))) << saved.toStdString();
+  EXPECT_TRUE(saved.contains(QString("Ypos=%1\r\n").arg(where.y()))) << saved.toStdString();
+}
+
+// Without a stored place the window is centred for its first size and then
+// grows with the board; a window larger than the screen starts at the top
+// left of the screen's available area.
+TEST_P(WindowFixture, CentredBigBoardStartsAtTheTopLeftWhenLargerThanTheScreen) {
+  PlacedWindow placed(GetParam(), "[Ostrel]\r\nDifficulty=4\r\nWidth=50\r\nHeight=50\r\nNX=2\r\n");
+  GameWindow& w = *placed.window;
+  EXPECT_EQ(w.game().board.BoardWidth, 50);
+  ASSERT_GT(w.frameGeometry().width(), placed.Available().width());
+  EXPECT_EQ(w.frameGeometry().topLeft(), placed.Available().topLeft());
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowFixture, ::testing::Values(Edition::A, Edition::B),
