@@ -16,6 +16,7 @@
 #include "rules/lifecycle.h"
 #include "rules/play.h"
 #include "tests/support/fake_platform.h"
+#include "wiring/wiring.h"
 
 namespace varnelle {
 namespace {
@@ -41,7 +42,7 @@ struct Setup {
       if (n >= 0) ++game.board.CellValue[n];
     }
     game.MinesLeft = 1;
-    InstallRenderHooks(game, renderer);
+    InstallGameHooks(game, renderer);
     RepaintWindow(game, renderer);
   }
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "rules/board.h"
 #include "rules/platform.h"
@@ -21,8 +23,10 @@ inline constexpr int16_t kTimeCap = 10000;  // ElapsedTime never passes it
 inline constexpr int NameLength = 40;
 
 // Operations of later subsystems that the rules call at fixed points. The
-// program wires them to drawing, sound, settings and records at start-up;
-// tests replace them with a recorder. Every hook defaults to doing nothing.
+// program wires them all to drawing, sound, settings and records at start-up
+// (InstallGameHooks, wiring/wiring.h); tests replace them with a recorder.
+// Every hook defaults to doing nothing, and UnwiredHooks names those that
+// still do.
 struct GameHooks {
   std::function<void(int16_t cell)> ShowOpenedCell;
   std::function<void(int16_t cell, int16_t newMark, int16_t overlay)> ShowCellMark;
@@ -40,7 +44,45 @@ struct GameHooks {
   std::function<void(int16_t time)> CheckBestTime;
 
   GameHooks();
+
+  // Calls visit(name, hook) for every hook above, in order: the one list of
+  // the hooks, read by the defaults and by UnwiredHooks.
+  template <class Visit>
+  void ForEach(Visit&& visit) {
+    ForEachOf(*this, visit);
+  }
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    ForEachOf(*this, visit);
+  }
+
+ private:
+  template <class Self, class Visit>
+  static void ForEachOf(Self& h, Visit& visit) {
+    visit("ShowOpenedCell", h.ShowOpenedCell);
+    visit("ShowCellMark", h.ShowCellMark);
+    visit("ShowClosedCell", h.ShowClosedCell);
+    visit("DrawFace", h.DrawFace);
+    visit("DrawCounters", h.DrawCounters);
+    visit("RepaintStatusPanel", h.RepaintStatusPanel);
+    visit("RepaintWindow", h.RepaintWindow);
+    visit("PaintNewBoard", h.PaintNewBoard);
+    visit("RefreshSurface", h.RefreshSurface);
+    visit("SheetLoad", h.SheetLoad);
+    visit("LoadSettings", h.LoadSettings);
+    visit("FillCornerTable", h.FillCornerTable);
+    visit("PlaySoundCue", h.PlaySoundCue);
+    visit("CheckBestTime", h.CheckBestTime);
+  }
 };
+
+// A hook added above without its line in ForEachOf would escape the
+// defaults and the wiring check; every hook has the size of one function.
+static_assert(sizeof(GameHooks) == 14 * sizeof(std::function<void()>),
+              "list every hook in GameHooks::ForEachOf");
+
+// The hooks that still hold their do-nothing default, by name.
+std::vector<std::string_view> UnwiredHooks(const GameHooks& hooks);
 
 struct Game {
   Game(Platform& platform, Edition edition);

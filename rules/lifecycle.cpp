@@ -8,21 +8,38 @@
 
 namespace varnelle {
 
-GameHooks::GameHooks()
-    : ShowOpenedCell([](int16_t) {}),
-      ShowCellMark([](int16_t, int16_t, int16_t) {}),
-      ShowClosedCell([](int16_t) {}),
-      DrawFace([](int16_t) {}),
-      DrawCounters([] {}),
-      RepaintStatusPanel([] {}),
-      RepaintWindow([] {}),
-      PaintNewBoard([] {}),
-      RefreshSurface([] {}),
-      SheetLoad([] {}),
-      LoadSettings([] {}),
-      FillCornerTable([] {}),
-      PlaySoundCue([](int16_t, bool) {}),
-      CheckBestTime([](int16_t) {}) {}
+namespace {
+
+// The default of every hook: one function per signature, so that a hook
+// still holding it can be recognised.
+template <typename... Args>
+void DoNothing(Args...) {}
+
+template <typename... Args>
+void SetDefault(std::function<void(Args...)>& hook) {
+  hook = &DoNothing<Args...>;
+}
+
+template <typename... Args>
+bool IsDefault(const std::function<void(Args...)>& hook) {
+  using Pointer = void (*)(Args...);
+  const Pointer* target = hook.template target<Pointer>();
+  return target != nullptr && *target == &DoNothing<Args...>;
+}
+
+}  // namespace
+
+GameHooks::GameHooks() {
+  ForEach([](std::string_view, auto& hook) { SetDefault(hook); });
+}
+
+std::vector<std::string_view> UnwiredHooks(const GameHooks& hooks) {
+  std::vector<std::string_view> names;
+  hooks.ForEach([&names](std::string_view name, const auto& hook) {
+    if (IsDefault(hook)) names.push_back(name);
+  });
+  return names;
+}
 
 Game::Game(Platform& p, Edition e) : platform(p), edition(e) {
   BestName[1] = "Pelbo";

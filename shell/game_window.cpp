@@ -14,13 +14,13 @@
 #include "render/frame.h"
 #include "rules/lifecycle.h"
 #include "rules/options.h"
-#include "rules/sound_cue.h"
 #include "settings/records.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
 #include "shell/menu_tree.h"
 #include "shell/qt_platform.h"
 #include "shell/sound/sound_player.h"
+#include "wiring/wiring.h"
 
 namespace varnelle {
 
@@ -56,10 +56,7 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   game_->rng = Rng((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
 
   BuildMenus();
-  InstallRenderHooks(*game_, renderer_);
-  InstallSettingsHooks(*game_);
-  InstallAutopilotHooks(*game_);
-  game_->hooks.PlaySoundCue = [this](int16_t cue, bool on) { PlaySoundCue(*platform_, cue, on); };
+  InstallGameHooks(*game_, renderer_);
 
   connect(&timer_, &QTimer::timeout, this, [this] { TimerTick(*game_); });
   view_->onPress = [this](Button b, Modifiers m, QPointF p) {

@@ -17,6 +17,7 @@
 #include "rules/play.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/fake_platform.h"
+#include "wiring/wiring.h"
 
 namespace varnelle::testing {
 namespace {
@@ -48,7 +49,7 @@ Surface PlayScript(Edition edition, int scale) {
   game.FirstLoadDone = true;  // the first-start defaults would reset the scale
   game.ViewScale = static_cast<float>(scale);
   platform.checks[scale == 1 ? MenuItem::Menu_Times_Mono : MenuItem::Menu_Times_Di] = true;
-  InstallRenderHooks(game, renderer);
+  InstallGameHooks(game, renderer);
   NewGame(game);
   SetBoardFromPicture(game, kBeginner);                         // the fresh board stays all closed
   CycleMark(game, At(game, 4, 3));                              // flag on a mine
