@@ -33,7 +33,7 @@ void CollectClosed(const Board& b, int16_t cell, ClosedNeighbours& out) {
     const int16_t n = NeighbourOf(b, cell, d);
     if (n == -1 || b.CellOpen[n] != 0) continue;
     out.cells[out.count++] = n;
-    if (b.CellMark[n] == 1) ++out.flags;
+    if (b.CellMark[n] == kFlagMark) ++out.flags;
   }
 }
 
@@ -49,10 +49,10 @@ void FlagForced(Game& game, int16_t& progress) {
     if (closed.count != b.CellValue[j]) continue;
     for (int16_t i = 0; i < closed.count; ++i) {
       const int16_t n = closed.cells[i];
-      if (b.CellMark[n] != 0) continue;
+      if (b.CellMark[n] != kNoMark) continue;
       progress = 1;
-      game.hooks.ShowCellMark(n, 1, kOverlayNone);
-      b.CellMark[n] = 1;
+      game.hooks.ShowCellMark(n, kFlagMark, kOverlayNone);
+      b.CellMark[n] = kFlagMark;
       --game.MinesLeft;
       if (game.edition == Edition::B) game.hooks.RefreshSurface();
     }
@@ -72,7 +72,7 @@ void ChordSatisfied(Game& game, int16_t& progress) {
     for (int16_t i = 0; i < closed.count; ++i) {
       if (game.Ended()) break;
       const int16_t n = closed.cells[i];
-      if (b.CellMark[n] != 1 && b.CellOpen[n] == 0) {
+      if (b.CellMark[n] != kFlagMark && b.CellOpen[n] == 0) {
         OpenCell(game, n);
         progress = 1;
       }
@@ -94,8 +94,8 @@ bool SearchEitherOr(Game& game, int16_t& progress) {
     for (int16_t d = 0; d < kDirectionCount; ++d) {
       const int16_t n = NeighbourOf(b, j, d);
       if (n == -1 || b.CellOpen[n] != 0) continue;
-      if (b.CellMark[n] == 0) ++unmarked;
-      if (b.CellMark[n] == 1) ++flags;
+      if (b.CellMark[n] == kNoMark) ++unmarked;
+      if (b.CellMark[n] == kFlagMark) ++flags;
     }
     if (b.CellValue[j] - flags != 1 || unmarked != 2) continue;
     const int16_t first = OrientationOf(b, j) == 0 ? kFirstCornerApexDown : kFirstCornerApexUp;
@@ -123,7 +123,7 @@ void RunAutoPilot(Game& game) {
     if (game.Ended()) return;
     if (!SearchEitherOr(game, progress)) return;
   }
-  if (game.GameState == 0) game.hooks.DrawFace(kFaceSmile);
+  if (game.GameState == kPlaying) game.hooks.DrawFace(kFaceSmile);
 }
 
 void InstallAutopilotHooks(Game& game) {

@@ -42,9 +42,9 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
     const int16_t n = NeighbourOf(b, cell, d);
     if (n == -1) continue;
     if (b.CellOpen[n] == 0) {
-      if (b.CellMark[n] == 0) {
+      if (b.CellMark[n] == kNoMark) {
         pair[pairCount++] = n;
-      } else if (b.CellMark[n] == 1) {
+      } else if (b.CellMark[n] == kFlagMark) {
         ++flags;
       }
     } else if (b.CellValue[n] == b.CellValue[cell]) {
@@ -58,7 +58,7 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
     for (int16_t k = 0; k < kDirectionCount; ++k) {
       const int16_t n = NeighbourOf(b, s, k);
       // Read afresh: an earlier opening's region may have opened n.
-      if (n == -1 || b.CellOpen[n] != 0 || b.CellMark[n] != 0) continue;
+      if (n == -1 || b.CellOpen[n] != 0 || b.CellMark[n] != kNoMark) continue;
       const bool inPair = n == pair[0] || n == pair[1];
       if (game.Ended()) {
         progress = 0;

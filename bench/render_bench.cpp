@@ -49,9 +49,9 @@ struct Setup {
   void Restart(const Surface& closedPicture) {
     for (int16_t i = 0; i < game.board.CellCount; ++i) {
       game.board.CellOpen[i] = 0;
-      game.board.CellMark[i] = 0;
+      game.board.CellMark[i] = kNoMark;
     }
-    game.GameState = 0;
+    game.GameState = kPlaying;
     game.OpenedCount = 0;
     renderer.surface = closedPicture;
   }
@@ -113,7 +113,7 @@ void BM_WholeBoardCascade(benchmark::State& state) {
     OpenCell(s.game, 0);
     benchmark::DoNotOptimize(s.renderer.surface.Data());
   }
-  if (s.game.GameState != 2) state.SkipWithError("the cascade did not open the whole board");
+  if (s.game.GameState != kWon) state.SkipWithError("the cascade did not open the whole board");
   state.SetBytesProcessed(state.iterations() * CascadeBytes(s.game));
 }
 BENCHMARK(BM_WholeBoardCascade)->Unit(benchmark::kMillisecond);

@@ -47,11 +47,11 @@ std::optional<CellImage> OverlayLook(int16_t newMark, int16_t overlay) {
 
 std::optional<CellImage> MarkLook(int16_t mark) {
   switch (mark) {
-    case 0:
+    case kNoMark:
       return CellImage::Closed;
-    case 1:
+    case kFlagMark:
       return CellImage::Flag;
-    case 2:
+    case kQuestionMark:
       return CellImage::Question;
     default:
       return std::nullopt;
@@ -59,7 +59,7 @@ std::optional<CellImage> MarkLook(int16_t mark) {
 }
 
 std::optional<CellImage> ContentLook(int16_t value) {
-  if (value > 12) return CellImage::Exploded;
+  if (IsMineValue(value)) return CellImage::Exploded;
   if (value >= 0) return NumberImage(value);
   return std::nullopt;
 }
@@ -95,24 +95,24 @@ std::optional<CellImage> PaintLook(const Game& game, int16_t cell) {
   if (b.CellOpen[cell] != 0) return ContentLook(b.CellValue[cell]);
   const int16_t mark = b.CellMark[cell];
   switch (game.GameState) {
-    case 0:
+    case kPlaying:
       return MarkLook(mark);
-    case 1: {
+    case kLost: {
       if (game.edition == Edition::A && cell == game.ExplodedCell) return CellImage::Exploded;
       const bool mined = IsMined(b, cell);
       const bool hidden = Hidden(game);
       switch (mark) {
-        case 0:
+        case kNoMark:
           return (mined && !hidden) ? CellImage::Mine : CellImage::Closed;
-        case 1:
+        case kFlagMark:
           return (mined || hidden) ? CellImage::Flag : CellImage::WrongFlag;
-        case 2:
+        case kQuestionMark:
           return (mined && !hidden) ? CellImage::Mine : CellImage::Question;
         default:
           return std::nullopt;
       }
     }
-    case 2:
+    case kWon:
       return CellImage::Flag;
     default:
       return std::nullopt;
@@ -131,7 +131,7 @@ std::optional<CellImage> ShownBeforeReset(const Game& game, int16_t cell) {
   const int16_t mark = b.CellMark[cell];
   // Marks as the player set them; mark 0 already shows Closed.
   const auto asMarked = [mark]() -> std::optional<CellImage> {
-    return mark == 0 ? std::nullopt : MarkLook(mark);
+    return mark == kNoMark ? std::nullopt : MarkLook(mark);
   };
   const bool mined = IsMined(b, cell);
   // An opened mine is never marked opened by the rules; should one be, it
@@ -140,18 +140,18 @@ std::optional<CellImage> ShownBeforeReset(const Game& game, int16_t cell) {
   const bool revealed = game.MinesHiddenAtLoss == 0;
   if (mined) {
     switch (game.GameState) {
-      case 1:
+      case kLost:
         if (cell == game.ExplodedCell) return CellImage::Exploded;
-        if (revealed) return mark == 1 ? CellImage::Flag : CellImage::Mine;
+        if (revealed) return mark == kFlagMark ? CellImage::Flag : CellImage::Mine;
         return asMarked();
-      case 2:
+      case kWon:
         return CellImage::Flag;
       default:
         return asMarked();
     }
   }
-  if (game.GameState == 0 || !revealed) return asMarked();
-  if (mark == 1) return CellImage::WrongFlag;
+  if (game.GameState == kPlaying || !revealed) return asMarked();
+  if (mark == kFlagMark) return CellImage::WrongFlag;
   return asMarked();
 }
 

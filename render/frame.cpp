@@ -47,11 +47,11 @@ void Put(const Game& game, Renderer& r, const PiecePlacement& p, RasterOp op) {
 
 int16_t FaceFor(int16_t gameState) {
   switch (gameState) {
-    case 0:
+    case kPlaying:
       return kFaceSmile;
-    case 1:
+    case kLost:
       return kFaceLost;
-    case 2:
+    case kWon:
       return kFaceWon;
     default:
       return 0;  // no face
@@ -190,7 +190,7 @@ void RepaintWindow(Game& game, Renderer& r) {
   });
   // A lost board is now drawn by the option as it stands; the face-button
   // reset must undraw exactly that.
-  if (game.edition == Edition::A && game.GameState == 1) {
+  if (game.edition == Edition::A && game.GameState == kLost) {
     game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi) ? -1 : 0;
   }
   if (game.edition == Edition::A) CopyCounters(game, r);

@@ -18,6 +18,9 @@ namespace varnelle {
 
 enum class Edition { A, B };
 
+// The values of Game::GameState.
+enum GameStateValue : int16_t { kPlaying = 0, kLost = 1, kWon = 2 };
+
 inline constexpr int16_t kNoCell = -1;
 inline constexpr int16_t kTimeCap = 10000;  // ElapsedTime never passes it
 inline constexpr int NameLength = 40;
@@ -92,7 +95,7 @@ struct Game {
 
   Board board;
 
-  int16_t GameState = 0;  // 0 playing, 1 lost, 2 won
+  int16_t GameState = kPlaying;  // a GameStateValue
   int16_t ElapsedTime = 0;
   int16_t MinesLeft = 0;
   int16_t OpenedCount = 0;
@@ -121,7 +124,7 @@ struct Game {
 
   bool Checked(MenuItem item) const { return platform.IsChecked(item); }
   // Lost or won: only a new game starts play again.
-  bool Ended() const { return GameState == 1 || GameState == 2; }
+  bool Ended() const { return GameState == kLost || GameState == kWon; }
 };
 
 }  // namespace varnelle

@@ -96,7 +96,7 @@ void ResetCounters(Game& game) {
   game.DialogResult = 0;
   game.MinesLeft = game.board.MineCount;
   game.OpenedCount = 0;
-  game.GameState = 0;
+  game.GameState = kPlaying;
   game.ElapsedTime = 0;
   game.FacePressed = false;
   game.ExplodedCell = kNoCell;
@@ -105,7 +105,7 @@ void ResetCounters(Game& game) {
 void ClearBoard(Board& b) {
   for (int16_t i = 0; i < b.CellCount; ++i) {
     b.CellValue[i] = 0;
-    b.CellMark[i] = 0;
+    b.CellMark[i] = kNoMark;
     b.CellOpen[i] = 0;
   }
 }
@@ -175,7 +175,7 @@ void ResetBoard(Game& game) {
 
 void TimerTick(Game& game) {
   Platform& p = game.platform;
-  if (game.GameState != 0) {
+  if (game.GameState != kPlaying) {
     p.SetTimerEnabled(false);
     return;
   }

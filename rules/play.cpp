@@ -22,10 +22,10 @@ void RevealAfterLoss(Game& game, int16_t p) {
     if (i == p) continue;
     const bool mined = IsMined(b, i);
     const int16_t mark = b.CellMark[i];
-    if (mined && (mark == 0 || mark == 2)) {
-      game.hooks.ShowCellMark(i, 0, kOverlayMine);
-    } else if (mark == 1 && !mined) {
-      game.hooks.ShowCellMark(i, 0, kOverlayWrongFlag);
+    if (mined && (mark == kNoMark || mark == kQuestionMark)) {
+      game.hooks.ShowCellMark(i, kNoMark, kOverlayMine);
+    } else if (mark == kFlagMark && !mined) {
+      game.hooks.ShowCellMark(i, kNoMark, kOverlayWrongFlag);
     }
   }
 }
@@ -36,9 +36,9 @@ void Win(Game& game) {
   game.hooks.DrawFace(kFaceWon);
   game.platform.SetCaption(std::string(text::kTimePrefix) + NumberText(game.ElapsedTime) +
                            std::string(text::kWonSuffix));
-  game.GameState = 2;
+  game.GameState = kWon;
   for (int16_t i = 0; i < b.CellCount; ++i) {
-    if (b.CellOpen[i] == 0) game.hooks.ShowCellMark(i, 0, kOverlayFlag);
+    if (b.CellOpen[i] == 0) game.hooks.ShowCellMark(i, kNoMark, kOverlayFlag);
   }
   RefreshIfB(game);
   game.hooks.CheckBestTime(game.ElapsedTime);
@@ -50,7 +50,7 @@ void OpenCell(Game& game, int16_t p) {
   Board& b = game.board;
   game.hooks.DrawFace(kFaceSurprised);
   const int16_t value = b.CellValue[p];
-  if (value <= 12) {
+  if (!IsMineValue(value)) {
     game.hooks.PlaySoundCue(kCueOpen, Sound(game));
     game.hooks.ShowOpenedCell(p);
     RefreshIfB(game);
@@ -72,13 +72,13 @@ void OpenCell(Game& game, int16_t p) {
       // undraws what is on screen even if the option changes afterwards.
       game.MinesHiddenAtLoss = hidden ? -1 : 0;
     }
-    game.GameState = 1;
+    game.GameState = kLost;
     if (!hidden) {
       RevealAfterLoss(game, p);
       RefreshIfB(game);
     }
   }
-  if (b.CellValue[p] < 13 && game.OpenedCount == b.CellCount - b.MineCount) Win(game);
+  if (!IsMined(b, p) && game.OpenedCount == b.CellCount - b.MineCount) Win(game);
 }
 
 void OpenRegion(Game& game, int16_t p) {
@@ -93,7 +93,7 @@ void OpenRegion(Game& game, int16_t p) {
     const int16_t c = queue[read];
     for (int16_t d = 0; d < kDirectionCount; ++d) {
       const int16_t n = NeighbourOf(b, c, d);
-      if (n < 0 || b.CellOpen[n] != 0 || b.CellMark[n] != 0) continue;
+      if (n < 0 || b.CellOpen[n] != 0 || b.CellMark[n] != kNoMark) continue;
       game.hooks.ShowOpenedCell(n);
       b.CellOpen[n] = 1;
       ++game.OpenedCount;
@@ -108,19 +108,19 @@ void CycleMark(Game& game, int16_t p) {
   Board& b = game.board;
   game.hooks.PlaySoundCue(kCueMark, Sound(game));
   switch (b.CellMark[p]) {
-    case 0:
-      game.hooks.ShowCellMark(p, 1, kOverlayNone);
-      b.CellMark[p] = 1;
+    case kNoMark:
+      game.hooks.ShowCellMark(p, kFlagMark, kOverlayNone);
+      b.CellMark[p] = kFlagMark;
       --game.MinesLeft;
       break;
-    case 1:
-      game.hooks.ShowCellMark(p, 2, kOverlayNone);
-      b.CellMark[p] = 2;
+    case kFlagMark:
+      game.hooks.ShowCellMark(p, kQuestionMark, kOverlayNone);
+      b.CellMark[p] = kQuestionMark;
       ++game.MinesLeft;
       break;
-    case 2:
-      game.hooks.ShowCellMark(p, 0, kOverlayNone);
-      b.CellMark[p] = 0;
+    case kQuestionMark:
+      game.hooks.ShowCellMark(p, kNoMark, kOverlayNone);
+      b.CellMark[p] = kNoMark;
       break;
     default:
       break;
@@ -137,12 +137,12 @@ void Chord(Game& game, int16_t p) {
     const int16_t n = NeighbourOf(b, p, d);
     if (n == -1 || b.CellOpen[n] != 0) continue;
     list[count++] = n;
-    if (b.CellMark[n] == 1) ++flags;
+    if (b.CellMark[n] == kFlagMark) ++flags;
   }
   if (flags != b.CellValue[p]) return;
-  for (int i = 0; i < count && game.GameState == 0; ++i) {
+  for (int i = 0; i < count && game.GameState == kPlaying; ++i) {
     const int16_t n = list[i];
-    if (b.CellMark[n] != 1 && b.CellOpen[n] == 0) OpenCell(game, n);
+    if (b.CellMark[n] != kFlagMark && b.CellOpen[n] == 0) OpenCell(game, n);
   }
 }
 

@@ -39,7 +39,7 @@ struct PointerFixture : ::testing::Test {
 TEST_F(PointerFixture, FirstLeftPressOnAMineOpensItAsSafe) {
   Load({"*.*.*", ".....", ".....", ".....", "....."});
   Press(Button::Left, 0);
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
   EXPECT_EQ(game.board.CellOpen[0], 1);
   EXPECT_EQ(testing::MinesOn(game.board), 3);
   EXPECT_TRUE(testing::NeighbourCountsConsistent(game.board));
@@ -50,7 +50,7 @@ TEST_F(PointerFixture, FlaggedCellIgnoresALeftPressAndItIsNoFirstOpening) {
   Press(Button::Left, 0);
   EXPECT_TRUE(platform.log.empty());
   Press(Button::Left, 2);  // still the first opening: the mine moves away
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
   EXPECT_EQ(game.board.CellOpen[2], 1);
 }
 
@@ -86,9 +86,9 @@ TEST_F(PointerFixture, RightPressCyclesMarksOnClosedCellsOnly) {
   Press(Button::Right, 0);
   EXPECT_TRUE(platform.log.empty());
   Press(Button::Right, 1);
-  EXPECT_EQ(game.board.CellMark[1], 1);
+  EXPECT_EQ(game.board.CellMark[1], kFlagMark);
   Press(Button::Middle, 2);
-  EXPECT_EQ(game.board.CellMark[2], 0);
+  EXPECT_EQ(game.board.CellMark[2], kNoMark);
 }
 
 TEST_F(PointerFixture, AfterTheGameEndedCellsIgnorePressesButTheFaceWorks) {
@@ -120,12 +120,12 @@ TEST_F(PointerFixture, FaceHitAreaLeavesOutThePicturesTopLine) {
 TEST_F(PointerFixture, ReleaseShowsTheFaceOfTheGameState) {
   Load({".....", ".....", ".....", ".....", "....*"});
   PointerRelease(game);
-  game.GameState = 1;
+  game.GameState = kLost;
   game.MinesHiddenAtLoss = 0;
   platform.checks[MenuItem::Menu_Game_BombVisi] = true;  // toggled after the loss
   PointerRelease(game);
   EXPECT_EQ(game.MinesHiddenAtLoss, 0);  // the board still shows the mines
-  game.GameState = 2;
+  game.GameState = kWon;
   PointerRelease(game);
   EXPECT_EQ(platform.log, (Lines{"DrawFace 1", "DrawFace 3"}));
 }
@@ -154,7 +154,7 @@ TEST_P(FaceRelease, RepaintsOnlyWhenManyCellsChanged) {
   EXPECT_EQ(platform.LogStartingWith("RepaintWindow").size(), c.repaints ? 1u : 0u);
   EXPECT_EQ(platform.LogStartingWith("ShowClosedCell").size(), c.repaints ? 0u : 64u);
   EXPECT_FALSE(game.FacePressed);
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
 }
 
 INSTANTIATE_TEST_SUITE_P(Beginner, FaceRelease,

@@ -145,7 +145,7 @@ TEST_P(LossDrawing, RevealFollowsTheOptionAtTheLossAndRepaintTheOptionNow) {
   DrawnGame d(Edition::A, kLossBoard);
   d.platform.checks[MenuItem::Menu_Game_BombVisi] = c.hiddenAtLoss;
   OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-  ASSERT_EQ(d.game.GameState, 1);
+  ASSERT_EQ(d.game.GameState, kLost);
   ExpectLossLooks(d, c.hiddenAtLoss ? kMinesHidden : kMinesShown);
 
   d.platform.checks[MenuItem::Menu_Game_BombVisi] = c.hiddenAtRepaint;
@@ -164,7 +164,7 @@ TEST(CellDrawing, WinFlagsEveryClosedCellAlsoAfterARepaint) {
   DrawnGame d(Edition::A, {"X!*oo", "ooooo", "oo.oo", "ooooo", "oooo*"});
   const std::vector<int16_t> mines = {d.Cell(0, 0), d.Cell(1, 0), d.Cell(2, 0), d.Cell(4, 4)};
   OpenCell(d.game, d.Cell(2, 2));
-  ASSERT_EQ(d.game.GameState, 2);
+  ASSERT_EQ(d.game.GameState, kWon);
   for (int16_t cell : mines) EXPECT_EQ(LookAt(d, cell), CellImage::Flag) << cell;
   RepaintWindow(d.game, d.renderer);
   for (int16_t cell : mines) EXPECT_EQ(LookAt(d, cell), CellImage::Flag) << cell;
@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                    CycleMark(d.game, d.Cell(7, 5));
                    CycleMark(d.game, d.Cell(7, 5));
                    OpenCell(d.game, d.Cell(0, 0));
-                   ASSERT_EQ(d.game.GameState, 2);
+                   ASSERT_EQ(d.game.GameState, kWon);
                  }}),
     [](const auto& info) { return info.param.name; });
 
@@ -289,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                                [](DrawnGame& d) {
                                  CycleMark(d.game, d.Cell(7, 5));
                                  OpenCell(d.game, d.Cell(0, 0));
-                                 ASSERT_EQ(d.game.GameState, 2);
+                                 ASSERT_EQ(d.game.GameState, kWon);
                                }},
                       Scenario{"DuringPlay", kPlayBoard,
                                [](DrawnGame& d) {

@@ -86,22 +86,22 @@ TEST_F(LifecycleFixture, LaterNewGamesKeepOptionsAndSizeOnce) {
 TEST_F(LifecycleFixture, NewGameResetsTheCountersAndTheBoard) {
   NewGame(game);
   game.board.CellOpen[3] = 1;
-  game.board.CellMark[4] = 2;
-  game.GameState = 1;
+  game.board.CellMark[4] = kQuestionMark;
+  game.GameState = kLost;
   game.ElapsedTime = 99;
   game.OpenedCount = 5;
   game.FacePressed = true;
   game.ExplodedCell = 9;
   game.DialogResult = 1;
   NewGame(game);
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
   EXPECT_EQ(game.ElapsedTime, 0);
   EXPECT_EQ(game.OpenedCount, 0);
   EXPECT_FALSE(game.FacePressed);
   EXPECT_EQ(game.ExplodedCell, kNoCell);
   EXPECT_EQ(game.DialogResult, 0);
   EXPECT_EQ(game.board.CellOpen[3], 0);
-  EXPECT_EQ(game.board.CellMark[4], 0);
+  EXPECT_EQ(game.board.CellMark[4], kNoMark);
   EXPECT_TRUE(testing::NeighbourCountsConsistent(game.board));
 }
 
@@ -145,7 +145,7 @@ TEST_F(LifecycleFixture, TickWhileMinimisedIsLost) {
 
 TEST_F(LifecycleFixture, TickAfterTheGameEndedStopsTheTimerAndKeepsTheCaption) {
   platform.caption = "T: 5 R:0";
-  game.GameState = 2;
+  game.GameState = kWon;
   TimerTick(game);
   EXPECT_EQ(platform.log, (Lines{"SetTimerEnabled 0"}));
   EXPECT_EQ(platform.caption, "T: 5 R:0");
@@ -225,7 +225,7 @@ TEST(BoardDump, WritesTwoDigitsAndACommaPerCellAndBreaksEachRow) {
 TEST_F(LifecycleFixture, ResetBoardUndrawsColumnByColumnBeforeClearing) {
   NewGame(game);
   testing::SetBoardFromPicture(game, {"o....", ".....", ".....", ".....", "....*"});
-  game.GameState = 1;
+  game.GameState = kLost;
   platform.log.clear();
   game.hooks.ShowClosedCell = [&](int16_t cell) {
     platform.log.push_back("ShowClosedCell " + std::to_string(cell) +
@@ -242,7 +242,7 @@ TEST_F(LifecycleFixture, ResetBoardUndrawsColumnByColumnBeforeClearing) {
   EXPECT_EQ(tail, (Lines{"SetTimerInterval 1000", "SetTimerEnabled 1", "SetCaption T: 0 R: 1",
                          "SetOuterWidth 82", "SetOuterHeight 132", "DrawCounters", "DrawFace 1",
                          "ShowWindow"}));
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
   EXPECT_EQ(game.board.CellOpen[0], 0);
   EXPECT_EQ(testing::MinesOn(game.board), 1);
 }

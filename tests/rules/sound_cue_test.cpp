@@ -70,7 +70,7 @@ TEST_F(SoundCueTest, SoundOffOpensNoFileThroughAWholeGame) {
   CycleMark(game, Cell(game, 0, 0));
   CycleMark(game, Cell(game, 6, 4));
   OpenCell(game, Cell(game, 3, 2));
-  ASSERT_EQ(game.GameState, 2);
+  ASSERT_EQ(game.GameState, kWon);
   EXPECT_EQ(platform.wavesPlayed, Files{});
 }
 
@@ -82,7 +82,7 @@ TEST_F(SoundCueTest, RegionOpeningGivesOneOpen) {
                                       ".......",  //
                                       "?.....*"});
   OpenCell(game, Cell(game, 3, 2));
-  ASSERT_EQ(game.GameState, 0);
+  ASSERT_EQ(game.GameState, kPlaying);
   ASSERT_EQ(game.OpenedCount, 32);
   EXPECT_EQ(platform.wavesPlayed, Files{"open.wav"});
 }
@@ -97,7 +97,7 @@ TEST_F(SoundCueTest, ChordOpeningFiveCellsStartsOpenFiveTimes) {
                                       "o..oooo",  //
                                       "o*oooo*"});
   Chord(game, Cell(game, 3, 2));
-  ASSERT_EQ(game.GameState, 0);
+  ASSERT_EQ(game.GameState, kPlaying);
   ASSERT_EQ(game.OpenedCount, 30);
   EXPECT_EQ(platform.wavesPlayed, Files(5, "open.wav"));
 }
@@ -109,7 +109,7 @@ TEST_F(SoundCueTest, WinGivesOnlyTheLastOpeningsCue) {
                                       "ooooo",  //
                                       "oooo*"});
   OpenCell(game, Cell(game, 2, 2));
-  ASSERT_EQ(game.GameState, 2);
+  ASSERT_EQ(game.GameState, kWon);
   EXPECT_EQ(platform.wavesPlayed, Files{"open.wav"});
 }
 
@@ -124,7 +124,7 @@ TEST_F(SoundCueTest, MineGivesBombAndTheRevealedMinesNothing) {
     if (overlay != kOverlayNone) ++revealed;
   };
   OpenCell(game, Cell(game, 2, 2));
-  ASSERT_EQ(game.GameState, 1);
+  ASSERT_EQ(game.GameState, kLost);
   ASSERT_EQ(revealed, 5);  // four mines and the wrong flag
   EXPECT_EQ(platform.wavesPlayed, Files{"bomb.wav"});
 }
