@@ -33,25 +33,21 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
   const Board& b = game.board;
   const std::array<int16_t, kCornerSize>& row = game.CornerTable[corner];
 
-  std::array<int16_t, kCornerSize> pair;
+  const ClosedNeighbours closed = SurveyClosed(b, cell, row);
+  if (b.CellValue[cell] - closed.flags != 1 || closed.unmarked != 2) return;
+  std::array<int16_t, 2> pair;
+  for (int i = 0, k = 0; i < closed.count; ++i) {
+    if (b.CellMark[closed.cells[i]] == kNoMark) pair[k++] = closed.cells[i];
+  }
+  // The opened neighbours around the corner that show the same number.
   std::array<int16_t, kCornerSize> twins;
-  int pairCount = 0;
   int twinCount = 0;
-  int16_t flags = 0;
   for (const int16_t d : row) {
     const int16_t n = NeighbourOf(b, cell, d);
-    if (n == -1) continue;
-    if (b.CellOpen[n] == 0) {
-      if (b.CellMark[n] == kNoMark) {
-        pair[pairCount++] = n;
-      } else if (b.CellMark[n] == kFlagMark) {
-        ++flags;
-      }
-    } else if (b.CellValue[n] == b.CellValue[cell]) {
+    if (n != -1 && b.CellOpen[n] != 0 && b.CellValue[n] == b.CellValue[cell]) {
       twins[twinCount++] = n;
     }
   }
-  if (b.CellValue[cell] - flags != 1 || pairCount != 2) return;
 
   for (int t = 0; t < twinCount; ++t) {
     const int16_t s = twins[t];

@@ -62,11 +62,7 @@ struct Setup {
 int64_t RepaintBytes(const Game& game) {
   const Board& b = game.board;
   int64_t pixels = static_cast<int64_t>(PictureWidth(game)) * PictureHeight(game);
-  const FrameLayout l = LayoutOf(b);
-  for (const auto& p :
-       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle,
-        l.panelRightEdge, l.boardTopLeft, l.boardTopEdge, l.boardTopRight, l.boardBottomEdge,
-        l.boardBottomLeft, l.boardBottomRight}) {
+  for (const auto& p : FramePieces(LayoutOf(b))) {
     pixels += Area(ScaledRect(game, p.dest.x, p.dest.y, p.dest.w, p.dest.h));
   }
   for (int16_t row = 0; row < b.BoardHeight; ++row) {

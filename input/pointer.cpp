@@ -9,8 +9,8 @@ namespace varnelle {
 
 PixelRect FaceHitArea(const Game& game) {
   const double s = game.ViewScale;
-  return {RoundHalfEven(5 * (game.board.BoardWidth + 1) * s), RoundHalfEven(12 * s),
-          RoundHalfEven(20 * s), RoundHalfEven(20 * s)};
+  return {RoundHalfEven(FaceLeft(game.board) * s), RoundHalfEven(12 * s), RoundHalfEven(20 * s),
+          RoundHalfEven(20 * s)};
 }
 
 int ChangedCellCount(const Game& game) {

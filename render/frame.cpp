@@ -96,6 +96,16 @@ void ShowCounters(const Game& game, Renderer& r) {
   SurfaceChanged(game, r, MinesCounterArea(game));
 }
 
+// The frame's pieces ORed onto the cleared surface, with the face copied
+// between them.
+void DrawFrame(const Game& game, Renderer& r, int16_t face) {
+  const auto pieces = FramePieces(LayoutOf(game.board));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i == kPiecesBeforeFace) CopyFace(game, r, face);
+    Put(game, r, pieces[i], RasterOp::Or);
+  }
+}
+
 PixelRect WholeSurface(const Renderer& r) { return {0, 0, r.surface.Width(), r.surface.Height()}; }
 
 // The board's cells in column-major order, each followed by its row's
@@ -105,7 +115,7 @@ void DrawBoard(const Game& game, Renderer& r, DrawCell drawCell) {
   const Board& b = game.board;
   for (int16_t i = 0; i < b.BoardWidth; ++i) {
     for (int16_t j = 0; j < b.BoardHeight; ++j) {
-      drawCell(static_cast<int16_t>(i + j * b.BoardWidth));
+      drawCell(CellAt(b, i, j));
       if (i == 0) Put(game, r, LeftFiller(b, j), RasterOp::Or);
       if (i == b.BoardWidth - 1) Put(game, r, RightFiller(b, j), RasterOp::Or);
     }
@@ -136,6 +146,12 @@ FrameLayout LayoutOf(const Board& b) {
   return l;
 }
 
+std::array<PiecePlacement, 12> FramePieces(const FrameLayout& l) {
+  return {l.panelTopLeft, l.panelTopEdge,   l.panelTopRight,    l.panelLeftEdge,
+          l.panelMiddle,  l.panelRightEdge, l.boardBottomEdge,  l.boardTopLeft,
+          l.boardTopEdge, l.boardTopRight,  l.boardBottomRight, l.boardBottomLeft};
+}
+
 PiecePlacement LeftFiller(const Board&, int16_t row) {
   return Left(ApexUp(0, row) ? kLeftFillerUp : kLeftFillerDown, kTopMargin + 11 * row, kBandHeight);
 }
@@ -146,7 +162,7 @@ PiecePlacement RightFiller(const Board& b, int16_t row) {
 }
 
 PixelRect FacePosition(const Board& b) {
-  return {5 * (b.BoardWidth + 1), kPanelMiddleTop, 20, kPanelMiddleHeight};
+  return {FaceLeft(b), kPanelMiddleTop, 20, kPanelMiddleHeight};
 }
 
 std::array<int, 3> TimeDigitX() { return {10, 20, 30}; }
@@ -175,16 +191,7 @@ void RepaintWindow(Game& game, Renderer& r) {
   FitSurface(game, r);
   // The whole window is cleared; the surface is exactly its client area.
   FillBlack(r.surface, WholeSurface(r));
-  const FrameLayout l = LayoutOf(game.board);
-  for (const auto& p :
-       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle}) {
-    Put(game, r, p, RasterOp::Or);
-  }
-  CopyFace(game, r, FaceFor(game.GameState));
-  for (const auto& p : {l.panelRightEdge, l.boardBottomEdge, l.boardTopLeft, l.boardTopEdge,
-                        l.boardTopRight, l.boardBottomRight, l.boardBottomLeft}) {
-    Put(game, r, p, RasterOp::Or);
-  }
+  DrawFrame(game, r, FaceFor(game.GameState));
   DrawBoard(game, r, [&](int16_t cell) {
     if (const auto look = PaintLook(game, cell)) DrawCellLook(game, r, cell, *look, RasterOp::Or);
   });
@@ -239,16 +246,7 @@ void PaintNewBoard(Game& game, Renderer& r) {
   FillBlack(r.surface, WholeSurface(r));
   DrawBoard(game, r,
             [&](int16_t cell) { DrawCellLook(game, r, cell, CellImage::Closed, RasterOp::Or); });
-  const FrameLayout l = LayoutOf(game.board);
-  for (const auto& p :
-       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle}) {
-    Put(game, r, p, RasterOp::Or);
-  }
-  CopyFace(game, r, kFaceSmile);
-  for (const auto& p : {l.panelRightEdge, l.boardBottomEdge, l.boardTopLeft, l.boardTopEdge,
-                        l.boardTopRight, l.boardBottomRight, l.boardBottomLeft}) {
-    Put(game, r, p, RasterOp::Or);
-  }
+  DrawFrame(game, r, kFaceSmile);
   SurfaceChanged(game, r, WholeSurface(r));
   RefreshSurface(game, r);
 }

@@ -48,6 +48,10 @@ struct FrameLayout {
 };
 
 FrameLayout LayoutOf(const Board& board);
+// The twelve pieces in drawing order: the first kPiecesBeforeFace come
+// before the face, the others after it.
+inline constexpr size_t kPiecesBeforeFace = 5;
+std::array<PiecePlacement, 12> FramePieces(const FrameLayout& layout);
 // The pieces beside row r, matching the orientation of its first and last
 // cell.
 PiecePlacement LeftFiller(const Board& board, int16_t row);

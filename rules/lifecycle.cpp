@@ -2,6 +2,7 @@
 
 #include <cassert>
 
+#include "rules/geometry.h"
 #include "rules/mines.h"
 #include "rules/play.h"
 #include "rules/texts.h"
@@ -157,7 +158,7 @@ void ResetBoard(Game& game) {
   Board& b = game.board;
   for (int16_t column = 0; column < b.BoardWidth; ++column) {
     for (int16_t row = 0; row < b.BoardHeight; ++row) {
-      game.hooks.ShowClosedCell(static_cast<int16_t>(column + row * b.BoardWidth));
+      game.hooks.ShowClosedCell(CellAt(b, column, row));
     }
   }
   StartTimer(game.platform);

@@ -104,14 +104,33 @@ void OpenRegion(Game& game, int16_t p) {
   }
 }
 
+ClosedNeighbours SurveyClosed(const Board& b, int16_t cell, std::span<const int16_t> directions) {
+  static constexpr std::array<int16_t, kDirectionCount> kAll = {0, 1, 2, 3, 4,  5,
+                                                                6, 7, 8, 9, 10, 11};
+  if (directions.empty()) directions = kAll;
+  ClosedNeighbours out;
+  for (const int16_t d : directions) {
+    const int16_t n = NeighbourOf(b, cell, d);
+    if (n == -1 || b.CellOpen[n] != 0) continue;
+    out.cells[out.count++] = n;
+    if (b.CellMark[n] == kFlagMark) ++out.flags;
+    if (b.CellMark[n] == kNoMark) ++out.unmarked;
+  }
+  return out;
+}
+
+void PlaceFlag(Game& game, int16_t p) {
+  game.hooks.ShowCellMark(p, kFlagMark, kOverlayNone);
+  game.board.CellMark[p] = kFlagMark;
+  --game.MinesLeft;
+}
+
 void CycleMark(Game& game, int16_t p) {
   Board& b = game.board;
   game.hooks.PlaySoundCue(kCueMark, Sound(game));
   switch (b.CellMark[p]) {
     case kNoMark:
-      game.hooks.ShowCellMark(p, kFlagMark, kOverlayNone);
-      b.CellMark[p] = kFlagMark;
-      --game.MinesLeft;
+      PlaceFlag(game, p);
       break;
     case kFlagMark:
       game.hooks.ShowCellMark(p, kQuestionMark, kOverlayNone);
@@ -127,23 +146,21 @@ void CycleMark(Game& game, int16_t p) {
   }
 }
 
-void Chord(Game& game, int16_t p) {
+bool Chord(Game& game, int16_t p) {
   Board& b = game.board;
-  if (b.CellValue[p] == 0) return;
-  std::array<int16_t, kDirectionCount> list;
-  int count = 0;
-  int flags = 0;
-  for (int16_t d = 0; d < kDirectionCount; ++d) {
-    const int16_t n = NeighbourOf(b, p, d);
-    if (n == -1 || b.CellOpen[n] != 0) continue;
-    list[count++] = n;
-    if (b.CellMark[n] == kFlagMark) ++flags;
+  if (b.CellValue[p] == 0) return false;
+  const ClosedNeighbours closed = SurveyClosed(b, p);
+  if (closed.flags != b.CellValue[p]) return false;
+  bool opened = false;
+  for (int i = 0; i < closed.count && game.GameState == kPlaying; ++i) {
+    // Read afresh: an earlier opening's region may have opened it.
+    const int16_t n = closed.cells[i];
+    if (b.CellMark[n] != kFlagMark && b.CellOpen[n] == 0) {
+      OpenCell(game, n);
+      opened = true;
+    }
   }
-  if (flags != b.CellValue[p]) return;
-  for (int i = 0; i < count && game.GameState == kPlaying; ++i) {
-    const int16_t n = list[i];
-    if (b.CellMark[n] != kFlagMark && b.CellOpen[n] == 0) OpenCell(game, n);
-  }
+  return opened;
 }
 
 std::string TimeCaption(const Game& game) {

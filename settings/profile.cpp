@@ -219,8 +219,6 @@ int16_t Clamp16(long long v) {
   return static_cast<int16_t>(std::clamp<long long>(v, INT16_MIN, INT16_MAX));
 }
 
-bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 // The value as the writer puts it in the file: control characters blanked,
 // and a value that the reader would unquote wrapped in one more pair of
 // quotes so that it reads back as it was.

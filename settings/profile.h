@@ -22,6 +22,9 @@ namespace varnelle {
 // character that would cross it.
 inline constexpr int kProfileTextLimit = 80;
 
+// A byte inside a UTF-8 character, never its first: cuts fall before it.
+inline bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // The value's optional sign and leading decimal digits, clamped to 16 bits.
 // An empty value or one without digits reads as 0; a missing key, a key
 // without '=' or a missing file reads as defaultValue (clamped likewise).

@@ -10,17 +10,12 @@
 
 #include "shell/about_box.h"
 #include "shell/dialogs/board_size_dialog.h"
+#include "shell/dialogs/form_scale.h"
 #include "shell/dialogs/name_dialog.h"
 #include "shell/game_window.h"
 #include "shell/sound/sound_player.h"
 
 namespace varnelle {
-
-QString DisplayText(const std::string& text) {
-  QString s = QString::fromStdString(text);
-  s.replace(QChar('\r'), QChar('\n'));
-  return s;
-}
 
 QtPlatform::QtPlatform(GameWindow& window, std::string commandLine, std::string programDirectory,
                        SoundPlayer* sound)
@@ -88,7 +83,7 @@ void QtPlatform::SetChecked(MenuItem item, bool checked) {
 
 void QtPlatform::MessageBox(const std::string& text) {
   QMessageBox box(&window_);
-  box.setText(DisplayText(text));
+  box.setText(DialogText(text));
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
 }
@@ -130,7 +125,7 @@ void QtPlatform::PlayWave(const std::string& file) {
 }
 
 void QtPlatform::ShowAbout(const std::string& title, const std::string& text, bool withIcon) {
-  ShowAboutDialog(&window_, QString::fromStdString(title), DisplayText(text), withIcon);
+  ShowAboutDialog(&window_, QString::fromStdString(title), DialogText(text), withIcon);
 }
 
 bool QtPlatform::RunBoardSizeDialog(BoardSizeChoice& choice, int16_t minWidth) {

@@ -53,7 +53,4 @@ class QtPlatform : public Platform {
   SoundPlayer* sound_;
 };
 
-// Character 13 breaks a line in the game's texts; Qt wants a newline.
-QString DisplayText(const std::string& text);
-
 }  // namespace varnelle

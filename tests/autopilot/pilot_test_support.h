@@ -26,9 +26,7 @@ class PilotGame {
     platform.log.clear();
   }
 
-  int16_t Cell(int column, int row) const {
-    return static_cast<int16_t>(column + row * game.board.BoardWidth);
-  }
+  int16_t Cell(int column, int row) const { return CellAt(game.board, column, row); }
 
   // Cells drawn as opened, in the order they were drawn.
   std::vector<int16_t> OpenedInOrder() const {

@@ -35,9 +35,7 @@ const std::vector<std::string_view> kBeginner = {
     "......*.",  //
 };
 
-int16_t At(const Game& g, int column, int row) {
-  return static_cast<int16_t>(column + row * g.board.BoardWidth);
-}
+int16_t At(const Game& g, int column, int row) { return CellAt(g.board, column, row); }
 
 // Flags on a mine and on a safe cell, question marks on a mine and on a safe
 // cell, a region opened, 42 seconds on the clock; edition A then opens a

@@ -125,9 +125,7 @@ struct DrawnGame {
   }
 
   int Scale() const { return static_cast<int>(game.ViewScale); }
-  int16_t Cell(int column, int row) const {
-    return static_cast<int16_t>(column + row * game.board.BoardWidth);
-  }
+  int16_t Cell(int column, int row) const { return CellAt(game.board, column, row); }
   const Surface& Pixels() const { return renderer.surface; }
 };
 

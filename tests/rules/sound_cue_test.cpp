@@ -15,9 +15,7 @@ namespace {
 
 using Files = std::vector<std::string>;
 
-int16_t Cell(const Game& game, int column, int row) {
-  return static_cast<int16_t>(column + row * game.board.BoardWidth);
-}
+int16_t Cell(const Game& game, int column, int row) { return CellAt(game.board, column, row); }
 
 // The real rules with the real cue table, sound on unless a test turns it
 // off; the fake records every wave file started.

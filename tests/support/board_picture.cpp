@@ -53,7 +53,7 @@ std::vector<std::string> PictureOf(const Board& b) {
   for (int16_t r = 0; r < b.BoardHeight; ++r) {
     std::string row;
     for (int16_t c = 0; c < b.BoardWidth; ++c) {
-      const auto i = static_cast<int16_t>(c + r * b.BoardWidth);
+      const int16_t i = CellAt(b, c, r);
       const bool mine = IsMined(b, i);
       if (b.CellOpen[i]) {
         row += 'o';
