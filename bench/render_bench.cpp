@@ -46,14 +46,17 @@ struct Setup {
     RepaintWindow(game, renderer);
   }
 
-  void Restart(const Surface& closedPicture) {
+  // Back to the all-closed board: its state, its pixels and the renderer's
+  // record of the looks.
+  void Restart(const Renderer& closed) {
     for (int16_t i = 0; i < game.board.CellCount; ++i) {
       game.board.CellOpen[i] = 0;
       game.board.CellMark[i] = kNoMark;
     }
     game.GameState = kPlaying;
     game.OpenedCount = 0;
-    renderer.surface = closedPicture;
+    renderer.surface = closed.surface;
+    renderer.shown = closed.shown;
   }
 };
 
@@ -101,7 +104,7 @@ BENCHMARK(BM_RepaintWindow)->Unit(benchmark::kMillisecond);
 
 void BM_WholeBoardCascade(benchmark::State& state) {
   Setup s;
-  const Surface closed = s.renderer.surface;
+  const Renderer closed = s.renderer;
   for (auto _ : state) {
     state.PauseTiming();
     s.Restart(closed);

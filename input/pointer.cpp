@@ -72,7 +72,7 @@ void PointerRelease(Game& game) {
     } else if (game.GameState == kLost) {
       // MinesHiddenAtLoss is not taken from the option here: it follows what
       // the lost board shows (set at the loss and by a full repaint), so a
-      // toggle after the loss cannot make the reset undraw the wrong looks.
+      // toggle after the loss cannot change how many looks the reset undoes.
       game.hooks.DrawFace(kFaceLost);
     }
     return;

@@ -11,10 +11,14 @@ PixelRect BoxOf(const Game& game, int16_t cell) {
   return CellBox(game.board, cell, game.ViewScale, game.LeftMargin, game.TopMargin);
 }
 
-// XOR the old look away, OR the new one, show the cell.
-void Replace(Game& game, Renderer& r, int16_t cell, CellImage oldLook, CellImage newLook) {
-  DrawCellLook(game, r, cell, oldLook, RasterOp::Xor);
+// XOR the look the cell shows away, OR the new one, record it and show the
+// cell. A cell with nothing recorded is left alone: its pixels are unknown.
+void Replace(Game& game, Renderer& r, int16_t cell, CellImage newLook) {
+  const std::optional<CellImage> shown = r.shown[cell];
+  if (!shown) return;
+  DrawCellLook(game, r, cell, *shown, RasterOp::Xor);
   DrawCellLook(game, r, cell, newLook, RasterOp::Or);
+  r.shown[cell] = newLook;
   SurfaceChanged(game, r, BoxOf(game, cell));
 }
 
@@ -70,22 +74,17 @@ void DrawCellLook(const Game& game, Renderer& r, int16_t cell, CellImage c, Rast
 }
 
 void ShowOpenedCell(Game& game, Renderer& r, int16_t cell) {
-  const Board& b = game.board;
-  if (b.CellOpen[cell] == 0) {
-    const auto oldLook = MarkLook(b.CellMark[cell]);
-    const auto newLook = ContentLook(b.CellValue[cell]);
-    if (oldLook && newLook) Replace(game, r, cell, *oldLook, *newLook);
-  }
+  // A cell that shows its content already stays as it is.
+  const auto newLook = ContentLook(game.board.CellValue[cell]);
+  if (newLook && r.shown[cell] != newLook) Replace(game, r, cell, *newLook);
   RefreshUnlessAllOpen(game, r);
 }
 
 void ShowCellMark(Game& game, Renderer& r, int16_t cell, int16_t newMark, int16_t overlay) {
-  const Board& b = game.board;
-  if (b.CellOpen[cell] == 0) {
-    const auto oldLook = MarkLook(b.CellMark[cell]);
+  if (game.board.CellOpen[cell] == 0) {
     // An unknown new look would leave the triangle black: draw nothing.
     const auto newLook = OverlayLook(newMark, overlay);
-    if (oldLook && newLook) Replace(game, r, cell, *oldLook, *newLook);
+    if (newLook) Replace(game, r, cell, *newLook);
   }
   RefreshUnlessAllOpen(game, r);
 }
@@ -119,46 +118,19 @@ std::optional<CellImage> PaintLook(const Game& game, int16_t cell) {
   }
 }
 
-void PaintCell(Game& game, Renderer& r, int16_t cell) {
-  if (const auto look = PaintLook(game, cell)) {
-    DrawCellLook(game, r, cell, *look, RasterOp::Or);
-    SurfaceChanged(game, r, BoxOf(game, cell));
-  }
+void PaintCellLook(const Game& game, Renderer& r, int16_t cell, std::optional<CellImage> look) {
+  if (look) DrawCellLook(game, r, cell, *look, RasterOp::Or);
+  r.shown[cell] = look;
 }
 
-std::optional<CellImage> ShownBeforeReset(const Game& game, int16_t cell) {
-  const Board& b = game.board;
-  const int16_t mark = b.CellMark[cell];
-  // Marks as the player set them; mark 0 already shows Closed.
-  const auto asMarked = [mark]() -> std::optional<CellImage> {
-    return mark == kNoMark ? std::nullopt : MarkLook(mark);
-  };
-  const bool mined = IsMined(b, cell);
-  // An opened mine is never marked opened by the rules; should one be, it
-  // shows what ShowOpenedCell drew for it.
-  if (b.CellOpen[cell] != 0) return ContentLook(b.CellValue[cell]);
-  const bool revealed = game.MinesHiddenAtLoss == 0;
-  if (mined) {
-    switch (game.GameState) {
-      case kLost:
-        if (cell == game.ExplodedCell) return CellImage::Exploded;
-        if (revealed) return mark == kFlagMark ? CellImage::Flag : CellImage::Mine;
-        return asMarked();
-      case kWon:
-        return CellImage::Flag;
-      default:
-        return asMarked();
-    }
-  }
-  if (game.GameState == kPlaying || !revealed) return asMarked();
-  if (mark == kFlagMark) return CellImage::WrongFlag;
-  return asMarked();
+void PaintCell(Game& game, Renderer& r, int16_t cell) {
+  const auto look = PaintLook(game, cell);
+  PaintCellLook(game, r, cell, look);
+  if (look) SurfaceChanged(game, r, BoxOf(game, cell));
 }
 
 void ShowClosedCell(Game& game, Renderer& r, int16_t cell) {
-  if (const auto shown = ShownBeforeReset(game, cell)) {
-    Replace(game, r, cell, *shown, CellImage::Closed);
-  }
+  if (r.shown[cell] != CellImage::Closed) Replace(game, r, cell, CellImage::Closed);
 }
 
 void RefreshSurface(Game& game, Renderer& r) {

@@ -192,11 +192,9 @@ void RepaintWindow(Game& game, Renderer& r) {
   // The whole window is cleared; the surface is exactly its client area.
   FillBlack(r.surface, WholeSurface(r));
   DrawFrame(game, r, FaceFor(game.GameState));
-  DrawBoard(game, r, [&](int16_t cell) {
-    if (const auto look = PaintLook(game, cell)) DrawCellLook(game, r, cell, *look, RasterOp::Or);
-  });
-  // A lost board is now drawn by the option as it stands; the face-button
-  // reset must undraw exactly that.
+  DrawBoard(game, r, [&](int16_t cell) { PaintCellLook(game, r, cell, PaintLook(game, cell)); });
+  // A lost board is now drawn by the option as it stands; the face button
+  // counts the looks to undo by that.
   if (game.edition == Edition::A && game.GameState == kLost) {
     game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi) ? -1 : 0;
   }
@@ -244,8 +242,7 @@ void DrawLedDigit(Game& game, Renderer& r, int x, int16_t digit) {
 void PaintNewBoard(Game& game, Renderer& r) {
   FitSurface(game, r);
   FillBlack(r.surface, WholeSurface(r));
-  DrawBoard(game, r,
-            [&](int16_t cell) { DrawCellLook(game, r, cell, CellImage::Closed, RasterOp::Or); });
+  DrawBoard(game, r, [&](int16_t cell) { PaintCellLook(game, r, cell, CellImage::Closed); });
   DrawFrame(game, r, kFaceSmile);
   SurfaceChanged(game, r, WholeSurface(r));
   RefreshSurface(game, r);

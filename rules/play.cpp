@@ -68,8 +68,8 @@ void OpenCell(Game& game, int16_t p) {
     const bool hidden = game.Checked(MenuItem::Menu_Game_BombVisi);
     if (game.edition == Edition::A) {
       game.ExplodedCell = p;
-      // Remembers how the lost board is drawn, so that the face-button reset
-      // undraws what is on screen even if the option changes afterwards.
+      // Remembers how the lost board is drawn, so that the face button counts
+      // the looks to undo by what is on screen even if the option changes.
       game.MinesHiddenAtLoss = hidden ? -1 : 0;
     }
     game.GameState = kLost;

@@ -1,7 +1,7 @@
 #pragma once
 // The rules of play: opening a cell with its region, the mark cycle and the
-// chord. Each operation draws a cell before it changes the cell's state,
-// because the drawing replaces the look the cell shows now.
+// chord. Each operation draws a cell, then changes its state; the drawing
+// keeps its own record of what each cell shows, so it needs no such order.
 
 #include <array>
 #include <cstdint>

@@ -90,6 +90,19 @@ TEST(CellDrawing, MarkCycleReturnsTheSurfaceToItsFirstState) {
   }
 }
 
+// The drawing reads what a cell shows from its record: a state changed
+// before the drawing gives the same picture as the rules' order.
+TEST(CellDrawing, StateChangedBeforeTheDrawingGivesTheSamePicture) {
+  DrawnGame rulesOrder(Edition::A, kSevenBoard);
+  DrawnGame stateFirst(Edition::A, kSevenBoard);
+  const int16_t cell = rulesOrder.Cell(3, 3);
+  CycleMark(rulesOrder.game, cell);  // draws the flag, then marks the cell
+  stateFirst.game.board.CellMark[cell] = kFlagMark;
+  stateFirst.game.hooks.ShowCellMark(cell, kFlagMark, kOverlayNone);
+  EXPECT_TRUE(Differences(rulesOrder.Pixels(), stateFirst.Pixels()).empty());
+  EXPECT_EQ(LookAt(stateFirst, cell), CellImage::Flag);
+}
+
 TEST(CellDrawing, ShowingAnOpenedCellAgainChangesNoPixel) {
   DrawnGame d(Edition::A, {".....", ".o*..", ".....", ".....", "....."});
   const Surface before = d.Pixels();
