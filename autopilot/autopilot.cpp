@@ -32,7 +32,7 @@ void FlagForced(Game& game, int16_t& progress) {
       if (b.CellMark[n] != kNoMark) continue;
       progress = 1;
       PlaceFlag(game, n);
-      if (game.edition == Edition::B) game.hooks.RefreshSurface();
+      if (game.Traits().retainedPicture) game.hooks.RefreshSurface();
     }
   }
 }
@@ -68,7 +68,7 @@ bool SearchEitherOr(Game& game, int16_t& progress) {
 
 void RunAutoPilot(Game& game) {
   if (game.Ended()) return;
-  if (game.edition == Edition::A) game.hooks.RepaintStatusPanel();
+  if (game.Traits().ledCounters) game.hooks.RepaintStatusPanel();
   if (game.ElapsedTime < kAutoPilotPenaltyBelow) {
     game.ElapsedTime = static_cast<int16_t>(game.ElapsedTime + kAutoPilotPenalty);
   }

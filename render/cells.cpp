@@ -27,7 +27,7 @@ bool Hidden(const Game& game) { return game.Checked(MenuItem::Menu_Game_BombVisi
 // Edition B makes single-cell changes visible at once unless the player
 // asked for whole moves to appear together.
 void RefreshUnlessAllOpen(Game& game, Renderer& r) {
-  if (game.edition == Edition::B && !game.Checked(MenuItem::Menu_Game_AllOpen)) {
+  if (game.Traits().retainedPicture && !game.Checked(MenuItem::Menu_Game_AllOpen)) {
     RefreshSurface(game, r);
   }
 }
@@ -97,7 +97,7 @@ std::optional<CellImage> PaintLook(const Game& game, int16_t cell) {
     case kPlaying:
       return MarkLook(mark);
     case kLost: {
-      if (game.edition == Edition::A && cell == game.ExplodedCell) return CellImage::Exploded;
+      if (!game.Traits().retainedPicture && cell == game.ExplodedCell) return CellImage::Exploded;
       const bool mined = IsMined(b, cell);
       const bool hidden = Hidden(game);
       switch (mark) {

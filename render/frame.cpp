@@ -195,14 +195,14 @@ void RepaintWindow(Game& game, Renderer& r) {
   DrawBoard(game, r, [&](int16_t cell) { PaintCellLook(game, r, cell, PaintLook(game, cell)); });
   // A lost board is now drawn by the option as it stands; the face button
   // counts the looks to undo by that.
-  if (game.edition == Edition::A && game.GameState == kLost) {
+  if (!game.Traits().retainedPicture && game.GameState == kLost) {
     game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi) ? -1 : 0;
   }
-  if (game.edition == Edition::A) CopyCounters(game, r);
+  if (game.Traits().ledCounters) CopyCounters(game, r);
   SurfaceChanged(game, r, WholeSurface(r));
   // Not used by edition B, whose picture is retained; should it be, the
   // repaint shows at once like any other finished drawing there.
-  if (game.edition == Edition::B) RefreshSurface(game, r);
+  if (game.Traits().retainedPicture) RefreshSurface(game, r);
 }
 
 void RepaintStatusPanel(Game& game, Renderer& r) {
@@ -211,11 +211,11 @@ void RepaintStatusPanel(Game& game, Renderer& r) {
     Put(game, r, p, RasterOp::Copy);
   }
   CopyFace(game, r, FaceFor(game.GameState));
-  if (game.edition == Edition::A) CopyCounters(game, r);
+  if (game.Traits().ledCounters) CopyCounters(game, r);
   PixelRect band = ScaledRect(game, 0, kPanelMiddleTop, 0, kPanelMiddleHeight);
   band.w = r.surface.Width();
   SurfaceChanged(game, r, band);
-  if (game.edition == Edition::B) RefreshSurface(game, r);
+  if (game.Traits().retainedPicture) RefreshSurface(game, r);
 }
 
 void DrawFace(Game& game, Renderer& r, int16_t face) {
@@ -223,12 +223,12 @@ void DrawFace(Game& game, Renderer& r, int16_t face) {
     CopyFace(game, r, face);
     SurfaceChanged(game, r, FaceArea(game));
   }
-  if (game.edition == Edition::B) RefreshSurface(game, r);
+  if (game.Traits().retainedPicture) RefreshSurface(game, r);
 }
 
 void DrawCounters(Game& game, Renderer& r) {
   // Edition B's sheet has no digits and its panel shows no counters.
-  if (game.edition != Edition::A) return;
+  if (!game.Traits().ledCounters) return;
   CopyCounters(game, r);
   ShowCounters(game, r);
 }
@@ -253,7 +253,7 @@ void ChooseScale(Game& game, Renderer& r, int scale) {
   const MenuItem chosen = kScaleItems[scale - 1];
   if (game.Checked(chosen)) return;
   SetScale(game, static_cast<int16_t>(scale));
-  if (game.edition == Edition::A) {
+  if (!game.Traits().retainedPicture) {
     SizeWindowWidth(game);
     SizeWindowHeight(game);
     RepaintWindow(game, r);
@@ -265,7 +265,7 @@ void ChooseScale(Game& game, Renderer& r, int scale) {
 void ManualRefresh(Game& game, Renderer& r) { RepaintWindow(game, r); }
 
 void WindowExposed(Game& game, Renderer& r) {
-  if (game.edition == Edition::B) {
+  if (game.Traits().retainedPicture) {
     game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), 0, 0,
                                 r.surface.Width(), r.surface.Height());
     return;

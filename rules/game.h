@@ -11,12 +11,11 @@
 #include <vector>
 
 #include "rules/board.h"
+#include "rules/edition.h"
 #include "rules/platform.h"
 #include "rules/random.h"
 
 namespace varnelle {
-
-enum class Edition { A, B };
 
 // The values of Game::GameState.
 enum GameStateValue : int16_t { kPlaying = 0, kLost = 1, kWon = 2 };
@@ -123,6 +122,7 @@ struct Game {
   GameHooks hooks;
 
   bool Checked(MenuItem item) const { return platform.IsChecked(item); }
+  const EditionTraits& Traits() const { return TraitsOf(edition); }
   // Lost or won: only a new game starts play again.
   bool Ended() const { return GameState == kLost || GameState == kWon; }
 };

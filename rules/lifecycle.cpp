@@ -87,9 +87,7 @@ void ApplyFirstStartDefaults(Game& game) {
   p.SetChecked(MenuItem::Menu_Game_BombVisi, false);
   p.SetChecked(MenuItem::Menu_Game_Sound, false);
   p.SetChecked(MenuItem::Menu_Game_CTRLLOCK, false);
-  p.SetChecked(
-      game.edition == Edition::A ? MenuItem::Menu_Game_AutoRef : MenuItem::Menu_Game_AllOpen,
-      false);
+  p.SetChecked(game.Traits().refreshItem, false);
   game.hooks.LoadSettings();
 }
 
@@ -141,14 +139,14 @@ void NewGame(Game& game) {
     SizeWindowHeight(game);
   }
   game.FirstLoadDone = true;
-  if (game.edition == Edition::B) game.hooks.PaintNewBoard();
+  if (game.Traits().retainedPicture) game.hooks.PaintNewBoard();
   PlaceMines(game);
   if (commandLine == text::kSwitchPomu) {
     p.MessageBox(std::string(text::kPomuLine1) + text::kLineBreak +
-                 std::string(game.edition == Edition::A ? text::kPomuLine2A : text::kPomuLine2B));
+                 std::string(game.Traits().pomuLine2));
   }
   if (commandLine == text::kSwitchDump) p.MessageBox(BoardDump(game.board));
-  if (game.edition == Edition::A) {
+  if (!game.Traits().retainedPicture) {
     p.ShowWindow();
     game.hooks.RepaintWindow();
   }
@@ -186,7 +184,7 @@ void TimerTick(Game& game) {
         game.ElapsedTime < kTimeCap ? static_cast<int16_t>(game.ElapsedTime + 1) : kTimeCap;
   }
   p.SetCaption(TimeCaption(game));
-  if (game.edition == Edition::A) game.hooks.DrawCounters();
+  if (game.Traits().ledCounters) game.hooks.DrawCounters();
 }
 
 std::string BoardDump(const Board& b) {

@@ -34,8 +34,7 @@ void ToggleOption(Game& game, MenuItem item) {
 void ChangeBoard(Game& game) {
   Board& b = game.board;
   BoardSizeChoice choice{b.MineCount, b.BoardWidth, b.BoardHeight};
-  const int16_t minWidth = game.edition == Edition::A ? 8 : 5;
-  if (game.platform.RunBoardSizeDialog(choice, minWidth)) {
+  if (game.platform.RunBoardSizeDialog(choice, game.Traits().minBoardWidth)) {
     SetBoardSize(b, choice.width, choice.height, choice.mines);
     game.DialogResult = 1;
   }
@@ -46,11 +45,10 @@ void ChangeBoard(Game& game) {
 }
 
 void ShowAboutBox(Game& game) {
-  const bool a = game.edition == Edition::A;
-  const std::string_view programFile = a ? text::kProgramFileA : text::kProgramFileB;
-  const bool icon = game.platform.FileExists(std::string(programFile));
+  const EditionTraits& traits = game.Traits();
+  const bool icon = game.platform.FileExists(std::string(traits.programFile));
   game.platform.ShowAbout(
-      std::string(a ? text::kAboutTitleA : text::kAboutTitleB),
+      std::string(traits.aboutTitle),
       std::string(text::kCopyright) + text::kLineBreak + std::string(text::kNotAffiliated), icon);
 }
 

@@ -13,7 +13,7 @@ namespace {
 bool Sound(const Game& game) { return game.Checked(MenuItem::Menu_Game_Sound); }
 
 void RefreshIfB(Game& game) {
-  if (game.edition == Edition::B) game.hooks.RefreshSurface();
+  if (game.Traits().retainedPicture) game.hooks.RefreshSurface();
 }
 
 void RevealAfterLoss(Game& game, int16_t p) {
@@ -66,7 +66,7 @@ void OpenCell(Game& game, int16_t p) {
     RefreshIfB(game);
     game.hooks.DrawFace(kFaceLost);
     const bool hidden = game.Checked(MenuItem::Menu_Game_BombVisi);
-    if (game.edition == Edition::A) {
+    if (!game.Traits().retainedPicture) {
       game.ExplodedCell = p;
       // Remembers how the lost board is drawn, so that the face button counts
       // the looks to undo by what is on screen even if the option changes.

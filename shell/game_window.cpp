@@ -69,7 +69,7 @@ GameWindow::~GameWindow() = default;
 
 void GameWindow::Start() {
   NewGame(*game_);
-  if (edition_ == Edition::B) show();
+  if (TraitsOf(edition_).retainedPicture) show();
 }
 
 QAction* GameWindow::action(MenuItem item) const {
@@ -275,7 +275,7 @@ void GameWindow::showEvent(QShowEvent* event) {
 
 void GameWindow::Exposed() {
   contentLost_ = false;
-  if (edition_ == Edition::A) WindowExposed(*game_, renderer_);
+  if (!TraitsOf(edition_).retainedPicture) WindowExposed(*game_, renderer_);
 }
 
 void GameWindow::mouseReleaseEvent(QMouseEvent* event) {

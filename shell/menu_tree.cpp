@@ -1,5 +1,7 @@
 #include "shell/menu_tree.h"
 
+#include <array>
+
 namespace varnelle {
 
 namespace {
@@ -14,7 +16,9 @@ MenuEntry Item(std::string_view name, std::string_view caption, M item, bool che
 MenuEntry Sep(std::string_view name) { return {name, "-", {}, std::nullopt, false}; }
 
 std::vector<MenuDef> Build(Edition e) {
-  const bool a = e == Edition::A;
+  // A window that draws straight onto the screen offers its repaint options
+  // after the sound; a retained picture offers opening moves at once first.
+  const bool a = !TraitsOf(e).retainedPicture;
   MenuDef game{"Menu_Game", "ゲーム(&G)", {}};
   auto& g = game.entries;
   g.push_back(Item("Menu_Game_New", "スタート(&N)", M::Menu_Game_New, false, "F2"));
@@ -62,9 +66,12 @@ std::vector<MenuDef> Build(Edition e) {
 }  // namespace
 
 const std::vector<MenuDef>& MenuTree(Edition edition) {
-  static const std::vector<MenuDef> treeA = Build(Edition::A);
-  static const std::vector<MenuDef> treeB = Build(Edition::B);
-  return edition == Edition::A ? treeA : treeB;
+  static const std::array<std::vector<MenuDef>, kEditions.size()> trees = [] {
+    std::array<std::vector<MenuDef>, kEditions.size()> built;
+    for (size_t i = 0; i < kEditions.size(); ++i) built[i] = Build(kEditions[i].edition);
+    return built;
+  }();
+  return trees[static_cast<size_t>(edition)];
 }
 
 }  // namespace varnelle
