@@ -12,6 +12,7 @@
 
 #include "rules/board.h"
 #include "rules/edition.h"
+#include "rules/geometry.h"
 #include "rules/platform.h"
 #include "rules/random.h"
 
@@ -106,8 +107,8 @@ struct Game {
   int16_t Difficulty = 0;  // 0 none yet, 1..3 presets, 4 custom
   int PixelFactorX = 1;
   int PixelFactorY = 1;
-  int16_t LeftMargin = 10;
-  int16_t TopMargin = 44;
+  int16_t LeftMargin = kLeftMargin;
+  int16_t TopMargin = kTopMargin;
   int16_t DialogResult = 0;
   std::string ProgramDirectory;
 

@@ -5,6 +5,7 @@
 #include "rules/geometry.h"
 #include "rules/mines.h"
 #include "rules/play.h"
+#include "rules/presets.h"
 #include "rules/texts.h"
 
 namespace varnelle {
@@ -43,10 +44,10 @@ std::vector<std::string_view> UnwiredHooks(const GameHooks& hooks) {
 }
 
 Game::Game(Platform& p, Edition e) : platform(p), edition(e) {
-  BestName[1] = "Pelbo";
-  BestName[2] = "Moriv";
-  BestName[3] = "Zotto";
-  for (auto& name : BestName) name.resize(NameLength, ' ');
+  for (size_t i = 0; i < BestName.size(); ++i) {
+    BestName[i] = std::string(text::kDefaultBestNames[i]);
+    BestName[i].resize(NameLength, ' ');
+  }
 }
 
 std::string NumberText(int value) {
@@ -83,7 +84,7 @@ void ApplyFirstStartDefaults(Game& game) {
   game.ViewScale = 1;
   game.hooks.FillCornerTable();
   p.SetChecked(MenuItem::Menu_Game_Begin, true);
-  p.SetChecked(MenuItem::Menu_Times_Mono, true);
+  p.SetChecked(kScaleItems[0], true);
   p.SetChecked(MenuItem::Menu_Game_BombVisi, false);
   p.SetChecked(MenuItem::Menu_Game_Sound, false);
   p.SetChecked(MenuItem::Menu_Game_CTRLLOCK, false);
@@ -127,8 +128,8 @@ void NewGame(Game& game) {
   if (firstStart) ApplyFirstStartDefaults(game);
   const std::string commandLine = p.CommandLine();
   if (commandLine == text::kSwitchSheet) game.hooks.SheetLoad();
-  game.LeftMargin = 10;
-  game.TopMargin = 44;
+  game.LeftMargin = kLeftMargin;
+  game.TopMargin = kTopMargin;
   ResetCounters(game);
   assert(BoardIsValid(game.board));
   ClearBoard(game.board);

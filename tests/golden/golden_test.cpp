@@ -15,6 +15,7 @@
 #include "render/renderer.h"
 #include "rules/lifecycle.h"
 #include "rules/play.h"
+#include "rules/presets.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/fake_platform.h"
 #include "wiring/wiring.h"
@@ -46,7 +47,7 @@ Surface PlayScript(Edition edition, int scale) {
   Renderer renderer;
   game.FirstLoadDone = true;  // the first-start defaults would reset the scale
   game.ViewScale = static_cast<float>(scale);
-  platform.checks[scale == 1 ? MenuItem::Menu_Times_Mono : MenuItem::Menu_Times_Di] = true;
+  platform.checks[kScaleItems[scale - 1]] = true;
   InstallGameHooks(game, renderer);
   NewGame(game);
   SetBoardFromPicture(game, kBeginner);                         // the fresh board stays all closed

@@ -15,6 +15,7 @@
 #include "render/sprite_sheet.h"
 #include "rules/game.h"
 #include "rules/geometry.h"
+#include "rules/presets.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/fake_platform.h"
 
@@ -96,11 +97,7 @@ class PresentRecorder : public FakePlatform {
   }
 };
 
-inline MenuItem ScaleItem(int scale) {
-  return scale == 1   ? MenuItem::Menu_Times_Mono
-         : scale == 2 ? MenuItem::Menu_Times_Di
-                      : MenuItem::Menu_Times_Tri;
-}
+inline MenuItem ScaleItem(int scale) { return kScaleItems[scale - 1]; }
 
 // A game on a board from a picture, drawn completely, with the renderer's
 // hooks installed (the other hooks do nothing).
