@@ -200,9 +200,6 @@ void RepaintWindow(Game& game, Renderer& r) {
   }
   if (game.Traits().ledCounters) CopyCounters(game, r);
   SurfaceChanged(game, r, WholeSurface(r));
-  // Not used by edition B, whose picture is retained; should it be, the
-  // repaint shows at once like any other finished drawing there.
-  if (game.Traits().retainedPicture) RefreshSurface(game, r);
 }
 
 void RepaintStatusPanel(Game& game, Renderer& r) {
@@ -231,12 +228,6 @@ void DrawCounters(Game& game, Renderer& r) {
   if (!game.Traits().ledCounters) return;
   CopyCounters(game, r);
   ShowCounters(game, r);
-}
-
-void DrawLedDigit(Game& game, Renderer& r, int x, int16_t digit) {
-  if (digit < 0 || digit > 10) return;
-  CopyLedDigit(game, r, x, digit);
-  SurfaceChanged(game, r, ScaledRect(game, x, kDigitTop, kDigitWidth, kDigitHeight));
 }
 
 void PaintNewBoard(Game& game, Renderer& r) {

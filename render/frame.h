@@ -78,10 +78,6 @@ void DrawFace(Game& game, Renderer& renderer, int16_t face);
 // Edition A: the last three digits of ElapsedTime and MinesLeft.
 void DrawCounters(Game& game, Renderer& renderer);
 
-// Edition A: digit 0..9, or 10 the colon, at unscaled x; anything else
-// draws nothing, so the place keeps what it showed.
-void DrawLedDigit(Game& game, Renderer& renderer, int x, int16_t digit);
-
 // Digit n (1 units, 2 tens, 3 hundreds) of value; digits beyond the length
 // of a non-negative number are 0; a negative value gives negative digits.
 int16_t DecimalDigit(int16_t value, int16_t n);

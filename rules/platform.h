@@ -116,7 +116,6 @@ class Platform {
 
   // Main window.
   virtual void SetCaption(const std::string& text) = 0;
-  virtual std::string Caption() const = 0;
   virtual Extent OuterSize() const = 0;
   virtual Extent ClientSize() const = 0;
   virtual void SetOuterWidth(int width) = 0;

@@ -28,8 +28,6 @@ void QtPlatform::SetCaption(const std::string& text) {
   window_.setWindowTitle(QString::fromStdString(text));
 }
 
-std::string QtPlatform::Caption() const { return window_.windowTitle().toStdString(); }
-
 // The frame drawn by the window manager lies outside our window, so the
 // "outer" size is the client area plus a border of one scaled pixel on each
 // side and the menu rows above it.

@@ -17,7 +17,6 @@ class QtPlatform : public Platform {
              SoundPlayer* sound);
 
   void SetCaption(const std::string& text) override;
-  std::string Caption() const override;
   Extent OuterSize() const override;
   Extent ClientSize() const override;
   void SetOuterWidth(int width) override;

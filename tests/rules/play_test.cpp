@@ -21,7 +21,6 @@ using Lines = std::vector<std::string>;
 struct PlayFixture : ::testing::Test {
   FakePlatform platform;
   Game game{platform, Edition::A};
-  Lines log;
 
   void Load(const Picture& rows) {
     SetBoardFromPicture(game, rows);

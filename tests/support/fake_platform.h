@@ -49,7 +49,6 @@ class FakePlatform : public Platform {
   int presents = 0;
 
   void SetCaption(const std::string& text) override;
-  std::string Caption() const override { return caption; }
   Extent OuterSize() const override {
     return {client.width + nonClientWidth, client.height + nonClientHeight};
   }
