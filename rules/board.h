@@ -40,6 +40,19 @@ inline bool BoardIsValid(const Board& b) {
          b.MineCount <= b.CellCount - 1;
 }
 
+// Pulls a board to the nearest one BoardIsValid accepts: each side into
+// kMinBoardSide..kMaxBoardSide, then the mines into 1..cells - 1.
+inline void ClampBoard(Board& b) {
+  const auto side = [](int16_t v) {
+    return v < kMinBoardSide ? kMinBoardSide : v > kMaxBoardSide ? kMaxBoardSide : v;
+  };
+  b.BoardWidth = side(b.BoardWidth);
+  b.BoardHeight = side(b.BoardHeight);
+  b.CellCount = static_cast<int16_t>(b.BoardWidth * b.BoardHeight);
+  const auto most = static_cast<int16_t>(b.CellCount - 1);
+  b.MineCount = b.MineCount < 1 ? int16_t{1} : b.MineCount > most ? most : b.MineCount;
+}
+
 inline void SetBoardSize(Board& b, int16_t width, int16_t height, int16_t mines) {
   b.BoardWidth = width;
   b.BoardHeight = height;

@@ -1,7 +1,5 @@
 #include "rules/lifecycle.h"
 
-#include <cassert>
-
 #include "rules/geometry.h"
 #include "rules/mines.h"
 #include "rules/play.h"
@@ -131,7 +129,9 @@ void NewGame(Game& game) {
   game.LeftMargin = kLeftMargin;
   game.TopMargin = kTopMargin;
   ResetCounters(game);
-  assert(BoardIsValid(game.board));
+  // Every way to a new board validates it already; should one slip through,
+  // the game goes on with the nearest valid board rather than fail.
+  if (!BoardIsValid(game.board)) ClampBoard(game.board);
   ClearBoard(game.board);
   // Edition A draws on the window itself; edition B's board surface takes
   // the picture's size, which the drawing side reads from the game.

@@ -13,7 +13,8 @@ void CheckBoardChoice(Game& game, MenuItem chosen) {
 }
 
 void ChoosePreset(Game& game, int16_t difficulty) {
-  const Preset& preset = kPresets.at(difficulty - 1);
+  if (difficulty < 1 || difficulty > static_cast<int16_t>(kPresets.size())) return;
+  const Preset& preset = kPresets[difficulty - 1];
   if (game.Checked(preset.item)) return;
   SetBoardSize(game.board, preset.BoardWidth, preset.BoardHeight, preset.MineCount);
   CheckBoardChoice(game, preset.item);
@@ -22,7 +23,8 @@ void ChoosePreset(Game& game, int16_t difficulty) {
 }
 
 void SetScale(Game& game, int16_t scale) {
-  const MenuItem chosen = kScaleItems.at(scale - 1);
+  if (scale < 1 || scale > static_cast<int16_t>(kScaleItems.size())) return;
+  const MenuItem chosen = kScaleItems[scale - 1];
   for (MenuItem item : kScaleItems) game.platform.SetChecked(item, item == chosen);
   game.ViewScale = scale;
 }

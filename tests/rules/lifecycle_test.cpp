@@ -105,6 +105,40 @@ TEST_F(LifecycleFixture, NewGameResetsTheCountersAndTheBoard) {
   EXPECT_TRUE(testing::NeighbourCountsConsistent(game.board));
 }
 
+// A board that slipped past every check still gives a playable game: the
+// nearest valid board, with all its mines placed.
+struct InvalidBoardCase {
+  std::string name;
+  int16_t width, height, mines;
+  int16_t wantWidth, wantHeight, wantMines;
+};
+
+class InvalidBoard : public ::testing::TestWithParam<InvalidBoardCase> {};
+
+TEST_P(InvalidBoard, NewGamePlaysTheNearestValidBoard) {
+  const auto& c = GetParam();
+  FakePlatform platform;
+  Game game(platform, Edition::A);
+  game.board.BoardWidth = c.width;
+  game.board.BoardHeight = c.height;
+  game.board.CellCount = static_cast<int16_t>(c.width * c.height);
+  game.board.MineCount = c.mines;
+  NewGame(game);
+  EXPECT_EQ(game.board.BoardWidth, c.wantWidth);
+  EXPECT_EQ(game.board.BoardHeight, c.wantHeight);
+  EXPECT_EQ(game.board.MineCount, c.wantMines);
+  EXPECT_TRUE(BoardIsValid(game.board));
+  EXPECT_EQ(testing::MinesOn(game.board), c.wantMines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvalidBoard,
+                         ::testing::Values(InvalidBoardCase{"TooNarrow", 3, 8, 7, 5, 8, 7},
+                                           InvalidBoardCase{"TooManyCells", 60, 60, 7, 50, 50, 7},
+                                           InvalidBoardCase{"NoMines", 8, 8, 0, 8, 8, 1},
+                                           InvalidBoardCase{"NoFreeCell", 5, 5, 25, 5, 5, 24},
+                                           InvalidBoardCase{"NegativeSide", -4, 6, 3, 5, 6, 3}),
+                         [](const auto& info) { return info.param.name; });
+
 struct TickCase {
   const char* name;
   int16_t opened, elapsed, minesLeft;

@@ -22,6 +22,18 @@ struct OptionsFixture : ::testing::Test {
   bool Checked(MenuItem item) const { return platform.IsChecked(item); }
 };
 
+// Numbers outside the tables are ignored, never read past them.
+TEST_F(OptionsFixture, PresetsAndScalesOutsideTheirTablesDoNothing) {
+  const Board before = game.board;
+  for (int16_t n : {-1, 0, 4, 1000}) {
+    ChoosePreset(game, n);
+    SetScale(game, n);
+  }
+  EXPECT_TRUE(platform.log.empty());
+  EXPECT_EQ(game.ViewScale, 1);
+  EXPECT_EQ(game.board.CellValue, before.CellValue);
+}
+
 TEST_F(OptionsFixture, CheckedPresetDoesNothing) {
   const auto cells = game.board.CellValue;
   game.board.CellOpen[5] = 1;
