@@ -241,6 +241,14 @@ void GameWindow::RunMenuCommand(MenuItem item) {
   }
 }
 
+void GameWindow::SetTimerRunning(bool running) {
+  if (running) {
+    timer_.start();
+  } else {
+    timer_.stop();
+  }
+}
+
 void GameWindow::closeEvent(QCloseEvent* event) {
   if (!saved_) {
     saved_ = true;

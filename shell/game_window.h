@@ -52,6 +52,10 @@ class GameWindow : public QMainWindow {
   // Runs the command of a menu item, as a click on it does.
   void RunMenuCommand(MenuItem item);
 
+  // The one-second timer Timer1, whose ticks run the game's tick.
+  void SetTimerInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+  void SetTimerRunning(bool running);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -60,7 +64,6 @@ class GameWindow : public QMainWindow {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  friend class QtPlatform;
   void BuildMenus();
   void FlowMenus(int width);
   void ApplyFixedSize();

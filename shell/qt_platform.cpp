@@ -60,15 +60,9 @@ Extent QtPlatform::ScreenSize() const {
   return {s.width(), s.height()};
 }
 
-void QtPlatform::SetTimerInterval(int milliseconds) { window_.timer_.setInterval(milliseconds); }
+void QtPlatform::SetTimerInterval(int milliseconds) { window_.SetTimerInterval(milliseconds); }
 
-void QtPlatform::SetTimerEnabled(bool enabled) {
-  if (enabled) {
-    window_.timer_.start();
-  } else {
-    window_.timer_.stop();
-  }
-}
+void QtPlatform::SetTimerEnabled(bool enabled) { window_.SetTimerRunning(enabled); }
 
 bool QtPlatform::IsChecked(MenuItem item) const {
   const QAction* a = window_.action(item);

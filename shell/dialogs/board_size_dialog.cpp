@@ -72,12 +72,12 @@ class BoardSizeDialog : public QDialog {
   }
 
   void Load(const BoardSizeChoice& start, int16_t minWidth) {
-    FontScale = FontScaleOf(*label1_);
+    const float scale = FontScaleOf(*label1_);
     for (QWidget* w : std::initializer_list<QWidget*>{label1_, label2_, label3_, command3_,
                                                       command4_, vScroll1_, vScroll2_, vScroll3_}) {
-      ScaleControl(*w);
+      ScaleControl(*w, scale);
     }
-    ScaleForm(*this);
+    ScaleForm(*this, scale);
     const QRect screen =
         (parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen())
             ->geometry();
