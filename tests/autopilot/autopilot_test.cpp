@@ -8,6 +8,7 @@
 #include "rules/mines.h"
 #include "rules/play.h"
 #include "tests/autopilot/pilot_test_support.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle {
 namespace {
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Times, TimePenaltyTest,
                          ::testing::Values(PenaltyCase{"JustBelow", 8499, 9499},
                                            PenaltyCase{"AtTheLimit", 8500, 8500},
                                            PenaltyCase{"BeforeTheFirstOpening", 0, 1000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(AutoPilot, FreshBoardEndsAfterOnePassWithOnlyThePenalty) {
   for (const Edition edition : {Edition::A, Edition::B}) {
@@ -145,7 +146,7 @@ TEST_P(QuestionMarkTest, KeepsItsMark) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, QuestionMarkTest, ::testing::ValuesIn(kQuestionMarkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 class FlaggingTest : public ::testing::TestWithParam<Edition> {};
 
@@ -288,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BoardSize{"Beginner", 8, 8, 7, 60}, BoardSize{"Intermediate", 16, 16, 27, 40},
                       BoardSize{"Expert", 30, 16, 66, 40}, BoardSize{"Smallest", 5, 5, 4, 60},
                       BoardSize{"Crowded", 20, 10, 50, 40}, BoardSize{"Largest", 50, 50, 400, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 }  // namespace
 }  // namespace varnelle

@@ -17,6 +17,7 @@
 #include "rules/play.h"
 #include "rules/presets.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 #include "wiring/wiring.h"
 
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Golden,
                                            GoldenCase{"edition_a_scale2", Edition::A, 2},
                                            GoldenCase{"edition_b_scale1", Edition::B, 1},
                                            GoldenCase{"edition_b_scale2", Edition::B, 2}),
-                         [](const auto& info) { return info.param.name; });
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace varnelle::testing

@@ -6,6 +6,7 @@
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -79,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChordPress{"CtrlAlt", {false, true, true}, false, false},
                       ChordPress{"PlainWithLock", {}, true, true},
                       ChordPress{"ShiftWithLock", {true, false, false}, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(PointerFixture, RightPressCyclesMarksOnClosedCellsOnly) {
   Load({"o....", ".....", ".....", ".....", "....*"});
@@ -164,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(Beginner, FaceRelease,
                                            ThresholdCase{"LostMinesShown25", 1, 0, 25, false},
                                            ThresholdCase{"LostMinesHidden32", 1, -1, 32, false},
                                            ThresholdCase{"Won26", 2, 0, 26, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(PointerEditionB, RefreshesAfterAMarkAndAlwaysStartsANewGame) {
   FakePlatform platform;

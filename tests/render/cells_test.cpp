@@ -10,6 +10,7 @@
 #include "rules/lifecycle.h"
 #include "rules/play.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle::testing {
 namespace {
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        OpenCell(g, cell);
                                      },
                                      CellImage::Exploded}),
-    [](const auto& info) { return info.param.name; });
+    testing::CaseName());
 
 TEST(CellDrawing, MarkCycleReturnsTheSurfaceToItsFirstState) {
   for (int scale = 1; scale <= 3; ++scale) {
@@ -171,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(Cells, LossDrawing,
                                            LossCase{"MinesHidden", true, true},
                                            LossCase{"ShownThenHidden", false, true},
                                            LossCase{"HiddenThenShown", true, false}),
-                         [](const auto& info) { return info.param.name; });
+                         testing::CaseName());
 
 TEST(CellDrawing, WinFlagsEveryClosedCellAlsoAfterARepaint) {
   DrawnGame d(Edition::A, {"X!*oo", "ooooo", "oo.oo", "ooooo", "oooo*"});
@@ -258,7 +259,7 @@ INSTANTIATE_TEST_SUITE_P(
                    OpenCell(d.game, d.Cell(0, 0));
                    ASSERT_EQ(d.game.GameState, kWon);
                  }}),
-    [](const auto& info) { return info.param.name; });
+    testing::CaseName());
 
 // The face-button reset undoes every changed cell one by one; the board must
 // then be exactly the freshly painted, all-closed one.
@@ -311,7 +312,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  CycleMark(d.game, d.Cell(7, 5));
                                  OpenCell(d.game, d.Cell(4, 3));
                                }}),
-    [](const auto& info) { return info.param.name; });
+    testing::CaseName());
 
 // Where a cell lands and which half of its sprite it is drawn from.
 struct PlacementCase {
@@ -356,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"FirstCell", 1, 0, 0, {10, 44, 20, 10}, 10},
                       PlacementCase{"LastCellScale3", 3, 7, 7, {240, 363, 60, 30}, 10},
                       PlacementCase{"ApexUpScale3", 3, 7, 6, {240, 333, 60, 30}, 0}),
-    [](const auto& info) { return info.param.name; });
+    testing::CaseName());
 
 // What the player sees. Edition A shows every drawing at once, also in the
 // middle of a long command; edition B shows its picture at each refresh.

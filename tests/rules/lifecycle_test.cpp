@@ -5,6 +5,7 @@
 #include "rules/play.h"
 #include "rules/texts.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -137,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InvalidBoard,
                                            InvalidBoardCase{"NoMines", 8, 8, 0, 8, 8, 1},
                                            InvalidBoardCase{"NoFreeCell", 5, 5, 25, 5, 5, 24},
                                            InvalidBoardCase{"NegativeSide", -4, 6, 3, 5, 6, 3}),
-                         [](const auto& info) { return info.param.name; });
+                         testing::CaseName());
 
 struct TickCase {
   const char* name;
@@ -167,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"RunsOnceACellIsOpen", 1, 2, -1, "T: 3 R:-1", 3},
                       TickCase{"StopsAtTenThousand", 4, 9999, 3, "T: 10000 R: 3", 10000},
                       TickCase{"StaysAtTenThousand", 4, 10000, 0, "T: 10000 R: 0", 10000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(LifecycleFixture, TickWhileMinimisedIsLost) {
   game.OpenedCount = 1;
@@ -243,7 +244,7 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           {"Tarneさん、２年間笑顔をありがとう。\rそして、さよなら・・・・。"}},
                       SwitchCase{"TwoSwitches", "/r /pomu", Edition::A, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(BoardDump, WritesTwoDigitsAndACommaPerCellAndBreaksEachRow) {
   FakePlatform platform;

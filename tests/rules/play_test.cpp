@@ -6,6 +6,7 @@
 
 #include "rules/geometry.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -107,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"........", "..XFX...", "...o*...", "........", "........"},
                                 {"........", "..XFX...", ".ooo*...", "........", "........"},
                                 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(PlayFixture, ChordOnAnEmptyCellDoesNothing) {
   Load({"o....", ".....", ".....", ".....", "....*"});

@@ -8,6 +8,7 @@
 
 #include "rules/play.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -56,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CueCase{"WinIsSilent", kCueWin, nullptr},
                       CueCase{"Mark", kCueMark, "flag.wav"}, CueCase{"Negative", -1, nullptr},
                       CueCase{"PastTheTable", 5, nullptr}, CueCase{"FarOutside", 32767, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(SoundCueTest, SoundOffOpensNoFileThroughAWholeGame) {
   platform.checks[MenuItem::Menu_Game_Sound] = false;

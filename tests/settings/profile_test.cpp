@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/settings/temp_dir.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle {
 namespace {
@@ -86,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"CharacterCrossingEightyDropped", "[Ostrel]\r\nN=" + k78 + "あ\r\n", "N", k78, 0},
         ReadCase{"CharacterStartingAtEightyDropped", "[Ostrel]\r\nN=" + k79 + "あい\r\n", "N", k79,
                  0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(ProfileReadFile, MissingFileOrDirectoryGivesDefaults) {
   TempDir dir;
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Ostrel]\r\nName1=a  [X] b \r\n"},
         WriteCase{"QuotesAQuotedValue", std::nullopt, "Name1", "'Ann' ",
                   "[Ostrel]\r\nName1=\"'Ann' \"\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(ProfileWriteRoundTrip, ValuesReadBackAsWritten) {
   TempDir dir;

@@ -13,6 +13,7 @@
 #include "rules/presets.h"
 #include "shell/game_window.h"
 #include "shell/menu_tree.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle {
 namespace {
@@ -195,9 +196,7 @@ TEST_P(WindowFixture, StartBesideASettingsFileRunsEverySubsystem) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, WindowFixture, ::testing::Values(Edition::A, Edition::B),
-                         [](const auto& info) {
-                           return std::string(info.param == Edition::A ? "A" : "B");
-                         });
+                         testing::EditionName());
 
 }  // namespace
 }  // namespace varnelle

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rules/play.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -49,9 +50,7 @@ TEST_P(Wiring, SoundCuesReachThePlatform) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Wiring, ::testing::Values(Edition::A, Edition::B),
-                         [](const auto& info) {
-                           return std::string(info.param == Edition::A ? "A" : "B");
-                         });
+                         testing::EditionName());
 
 }  // namespace
 }  // namespace varnelle
