@@ -15,15 +15,7 @@ namespace {
 using testing::FakePlatform;
 using Lines = std::vector<std::string>;
 
-struct PointerFixture : ::testing::Test {
-  FakePlatform platform;
-  Game game{platform, Edition::A};
-
-  void Load(const std::vector<std::string_view>& rows) {
-    testing::SetBoardFromPicture(game, rows);
-    testing::RecordHooks(game, platform.log);
-    platform.log.clear();
-  }
+struct PointerFixture : ::testing::Test, testing::FakeGame {
   // A pixel well inside the cell's triangle, at the current scale.
   void Press(Button b, int16_t cell, Modifiers m = {}) {
     const PixelRect box = CellBox(game.board, cell, game.ViewScale);

@@ -15,9 +15,7 @@ using testing::FakePlatform;
 using testing::RecordHooks;
 using Lines = std::vector<std::string>;
 
-struct LifecycleFixture : ::testing::Test {
-  FakePlatform platform;
-  Game game{platform, Edition::A};
+struct LifecycleFixture : ::testing::Test, testing::FakeGame {
   void SetUp() override { RecordHooks(game, platform.log); }
 };
 

@@ -12,9 +12,7 @@ namespace {
 using testing::FakePlatform;
 using Lines = std::vector<std::string>;
 
-struct OptionsFixture : ::testing::Test {
-  FakePlatform platform;
-  Game game{platform, Edition::A};
+struct OptionsFixture : ::testing::Test, testing::FakeGame {
   void SetUp() override {
     NewGame(game);
     platform.log.clear();

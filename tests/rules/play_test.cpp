@@ -19,14 +19,7 @@ using testing::SetBoardFromPicture;
 using Picture = std::vector<std::string_view>;
 using Lines = std::vector<std::string>;
 
-struct PlayFixture : ::testing::Test {
-  FakePlatform platform;
-  Game game{platform, Edition::A};
-
-  void Load(const Picture& rows) {
-    SetBoardFromPicture(game, rows);
-    RecordHooks(game, platform.log);
-  }
+struct PlayFixture : ::testing::Test, testing::FakeGame {
   std::vector<std::string> Rows() const { return PictureOf(game.board); }
   Lines Hooks(const std::string& prefix) const { return platform.LogStartingWith(prefix); }
 };

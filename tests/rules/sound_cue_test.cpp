@@ -16,19 +16,14 @@ namespace {
 
 using Files = std::vector<std::string>;
 
-int16_t Cell(const Game& game, int column, int row) { return CellAt(game.board, column, row); }
-
 // The real rules with the real cue table, sound on unless a test turns it
 // off; the fake records every wave file started.
-class SoundCueTest : public ::testing::Test {
+class SoundCueTest : public ::testing::Test, public testing::FakeGame {
  protected:
   SoundCueTest() {
     game.hooks.PlaySoundCue = [this](int16_t cue, bool on) { PlaySoundCue(platform, cue, on); };
     platform.checks[MenuItem::Menu_Game_Sound] = true;
   }
-
-  testing::FakePlatform platform;
-  Game game{platform, Edition::A};
 };
 
 struct CueCase {
@@ -66,9 +61,9 @@ TEST_F(SoundCueTest, SoundOffOpensNoFileThroughAWholeGame) {
                                       ".......",  //
                                       ".......",  //
                                       "......*"});
-  CycleMark(game, Cell(game, 0, 0));
-  CycleMark(game, Cell(game, 6, 4));
-  OpenCell(game, Cell(game, 3, 2));
+  CycleMark(game, Cell(0, 0));
+  CycleMark(game, Cell(6, 4));
+  OpenCell(game, Cell(3, 2));
   ASSERT_EQ(game.GameState, kWon);
   EXPECT_EQ(platform.wavesPlayed, Files{});
 }
@@ -80,7 +75,7 @@ TEST_F(SoundCueTest, RegionOpeningGivesOneOpen) {
                                       ".......",  //
                                       ".......",  //
                                       "?.....*"});
-  OpenCell(game, Cell(game, 3, 2));
+  OpenCell(game, Cell(3, 2));
   ASSERT_EQ(game.GameState, kPlaying);
   ASSERT_EQ(game.OpenedCount, 32);
   EXPECT_EQ(platform.wavesPlayed, Files{"open.wav"});
@@ -95,7 +90,7 @@ TEST_F(SoundCueTest, ChordOpeningFiveCellsStartsOpenFiveTimes) {
                                       "o.oooXo",  //
                                       "o..oooo",  //
                                       "o*oooo*"});
-  Chord(game, Cell(game, 3, 2));
+  Chord(game, Cell(3, 2));
   ASSERT_EQ(game.GameState, kPlaying);
   ASSERT_EQ(game.OpenedCount, 30);
   EXPECT_EQ(platform.wavesPlayed, Files(5, "open.wav"));
@@ -107,7 +102,7 @@ TEST_F(SoundCueTest, WinGivesOnlyTheLastOpeningsCue) {
                                       "oo.oo",  //
                                       "ooooo",  //
                                       "oooo*"});
-  OpenCell(game, Cell(game, 2, 2));
+  OpenCell(game, Cell(2, 2));
   ASSERT_EQ(game.GameState, kWon);
   EXPECT_EQ(platform.wavesPlayed, Files{"open.wav"});
 }
@@ -122,7 +117,7 @@ TEST_F(SoundCueTest, MineGivesBombAndTheRevealedMinesNothing) {
   game.hooks.ShowCellMark = [&revealed](int16_t, int16_t, int16_t overlay) {
     if (overlay != kOverlayNone) ++revealed;
   };
-  OpenCell(game, Cell(game, 2, 2));
+  OpenCell(game, Cell(2, 2));
   ASSERT_EQ(game.GameState, kLost);
   ASSERT_EQ(revealed, 5);  // four mines and the wrong flag
   EXPECT_EQ(platform.wavesPlayed, Files{"bomb.wav"});

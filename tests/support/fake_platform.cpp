@@ -1,10 +1,16 @@
 #include "tests/support/fake_platform.h"
 
-#include <array>
+#include "tests/support/board_picture.h"
 
 namespace varnelle::testing {
 
 std::string MenuItemName(MenuItem item) { return std::string(NameOf(item)); }
+
+void FakeGame::Load(const std::vector<std::string_view>& rows) {
+  SetBoardFromPicture(game, rows);
+  RecordHooks(game, platform.log);
+  platform.log.clear();
+}
 
 void FakePlatform::SetCaption(const std::string& text) {
   caption = text;

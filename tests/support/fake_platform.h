@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/game.h"
@@ -85,6 +86,21 @@ class FakePlatform : public Platform {
 
 // Name of a menu item as written in the code, for readable logs.
 std::string MenuItemName(MenuItem item);
+
+// A game on the recording fake, the start of most rules tests: use it as a
+// base of a fixture or on its own.
+struct FakeGame {
+  explicit FakeGame(Edition edition = Edition::A) : game(platform, edition) {}
+
+  // Sets the board from a picture (board_picture.h), records every hook
+  // into the fake's log and starts the log afresh.
+  void Load(const std::vector<std::string_view>& rows);
+
+  int16_t Cell(int column, int row) const { return CellAt(game.board, column, row); }
+
+  FakePlatform platform;
+  Game game;
+};
 
 // Replaces every hook of the game with one that appends a line to `log`,
 // with the state the rules promise at the moment of the call:
