@@ -185,12 +185,17 @@ TEST(CellDrawing, WinFlagsEveryClosedCellAlsoAfterARepaint) {
   EXPECT_EQ(LookAt(d, d.Cell(2, 2)), NumberImage(0));
 }
 
-// Whatever the rules draw cell by cell must equal what a full repaint draws
-// from the state they leave behind.
+// Games played through the rules, read by two properties: whatever the rules
+// draw cell by cell equals what a full repaint draws from the state they
+// leave behind, and the face-button reset afterwards leaves exactly the
+// freshly painted, all-closed board.
 struct Scenario {
   std::string name;
   std::vector<std::string_view> rows;
   std::function<void(DrawnGame&)> play;
+  // False where the scenario changes the option after the drawing, so that a
+  // repaint rightly draws otherwise.
+  bool repaintMatches = true;
 };
 
 void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
@@ -214,6 +219,75 @@ const std::vector<std::string_view> kWinBoard = {
     ".......*",  //
 };
 
+const std::vector<Scenario>& Scenarios() {
+  static const std::vector<Scenario> scenarios = {
+      {"Cascade", kPlayBoard, [](DrawnGame& d) { OpenCell(d.game, d.Cell(0, 0)); }},
+      {"MarksThenCascadeAroundThem", kPlayBoard,
+       [](DrawnGame& d) {
+         CycleMark(d.game, d.Cell(1, 1));
+         CycleMark(d.game, d.Cell(5, 3));
+         CycleMark(d.game, d.Cell(5, 3));
+         OpenCell(d.game, d.Cell(0, 0));
+       }},
+      {"Chord", kPlayBoard,
+       [](DrawnGame& d) {
+         OpenCell(d.game, d.Cell(4, 3));
+         CycleMark(d.game, d.Cell(4, 2));
+         Chord(d.game, d.Cell(4, 3));
+       }},
+      {"DuringPlay", kPlayBoard,
+       [](DrawnGame& d) {
+         CycleMark(d.game, d.Cell(4, 2));
+         CycleMark(d.game, d.Cell(7, 5));
+         CycleMark(d.game, d.Cell(7, 5));
+         OpenCell(d.game, d.Cell(4, 3));
+       }},
+      {"LossWithMinesShown", kLossBoard,
+       [](DrawnGame& d) { OpenCell(d.game, d.Cell(kLostColumn, kLostRow)); }},
+      {"LossWithMinesHidden", kLossBoard,
+       [](DrawnGame& d) {
+         d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+         OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+       }},
+      // The option changed after the loss: the reset still undraws what the
+      // board shows.
+      {"OptionToggledAfterLoss", kLossBoard,
+       [](DrawnGame& d) {
+         OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+         d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+       },
+       false},
+      {"OptionToggledAndRepaintedAfterLoss", kLossBoard,
+       [](DrawnGame& d) {
+         OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+         d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+         RepaintWindow(d.game, d.renderer);
+       }},
+      {"WinOverAQuestionMark", kWinBoard,
+       [](DrawnGame& d) {
+         CycleMark(d.game, d.Cell(7, 5));
+         CycleMark(d.game, d.Cell(7, 5));
+         OpenCell(d.game, d.Cell(0, 0));
+         ASSERT_EQ(d.game.GameState, kWon);
+       }},
+      {"WinOverAFlag", kWinBoard,
+       [](DrawnGame& d) {
+         CycleMark(d.game, d.Cell(7, 5));
+         OpenCell(d.game, d.Cell(0, 0));
+         ASSERT_EQ(d.game.GameState, kWon);
+       }},
+  };
+  return scenarios;
+}
+
+std::vector<Scenario> RepaintMatchingScenarios() {
+  std::vector<Scenario> out;
+  for (const Scenario& s : Scenarios()) {
+    if (s.repaintMatches) out.push_back(s);
+  }
+  return out;
+}
+
 class IncrementalDrawing : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(IncrementalDrawing, EqualsAFullRepaint) {
@@ -228,41 +302,9 @@ TEST_P(IncrementalDrawing, EqualsAFullRepaint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, IncrementalDrawing,
-    ::testing::Values(
-        Scenario{"Cascade", kPlayBoard, [](DrawnGame& d) { OpenCell(d.game, d.Cell(0, 0)); }},
-        Scenario{"MarksThenCascadeAroundThem", kPlayBoard,
-                 [](DrawnGame& d) {
-                   CycleMark(d.game, d.Cell(1, 1));
-                   CycleMark(d.game, d.Cell(5, 3));
-                   CycleMark(d.game, d.Cell(5, 3));
-                   OpenCell(d.game, d.Cell(0, 0));
-                 }},
-        Scenario{"Chord", kPlayBoard,
-                 [](DrawnGame& d) {
-                   OpenCell(d.game, d.Cell(4, 3));
-                   CycleMark(d.game, d.Cell(4, 2));
-                   Chord(d.game, d.Cell(4, 3));
-                 }},
-        Scenario{"LossWithMinesShown", kLossBoard,
-                 [](DrawnGame& d) { OpenCell(d.game, d.Cell(kLostColumn, kLostRow)); }},
-        Scenario{"LossWithMinesHidden", kLossBoard,
-                 [](DrawnGame& d) {
-                   d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
-                   OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                 }},
-        Scenario{"Win", kWinBoard,
-                 [](DrawnGame& d) {
-                   CycleMark(d.game, d.Cell(7, 5));
-                   CycleMark(d.game, d.Cell(7, 5));
-                   OpenCell(d.game, d.Cell(0, 0));
-                   ASSERT_EQ(d.game.GameState, kWon);
-                 }}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cells, IncrementalDrawing, ::testing::ValuesIn(RepaintMatchingScenarios()),
+                         testing::CaseName());
 
-// The face-button reset undoes every changed cell one by one; the board must
-// then be exactly the freshly painted, all-closed one.
 class ResetDrawing : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ResetDrawing, LeavesExactlyTheAllClosedBoard) {
@@ -275,44 +317,8 @@ TEST_P(ResetDrawing, LeavesExactlyTheAllClosedBoard) {
   EXPECT_TRUE(Differences(fresh.Pixels(), d.Pixels(), BoardArea(d)).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, ResetDrawing,
-    ::testing::Values(Scenario{"AfterLossWithMinesShown", kLossBoard,
-                               [](DrawnGame& d) {
-                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                               }},
-                      // The option changed after the loss: the reset still
-                      // undraws what the board shows.
-                      Scenario{"OptionToggledAfterLoss", kLossBoard,
-                               [](DrawnGame& d) {
-                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                                 d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
-                               }},
-                      Scenario{"OptionToggledAndRepaintedAfterLoss", kLossBoard,
-                               [](DrawnGame& d) {
-                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                                 d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
-                                 RepaintWindow(d.game, d.renderer);
-                               }},
-                      Scenario{"AfterLossWithMinesHidden", kLossBoard,
-                               [](DrawnGame& d) {
-                                 d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
-                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                               }},
-                      Scenario{"AfterWin", kWinBoard,
-                               [](DrawnGame& d) {
-                                 CycleMark(d.game, d.Cell(7, 5));
-                                 OpenCell(d.game, d.Cell(0, 0));
-                                 ASSERT_EQ(d.game.GameState, kWon);
-                               }},
-                      Scenario{"DuringPlay", kPlayBoard,
-                               [](DrawnGame& d) {
-                                 CycleMark(d.game, d.Cell(4, 2));
-                                 CycleMark(d.game, d.Cell(7, 5));
-                                 CycleMark(d.game, d.Cell(7, 5));
-                                 OpenCell(d.game, d.Cell(4, 3));
-                               }}),
-    testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(Cells, ResetDrawing, ::testing::ValuesIn(Scenarios()),
+                         testing::CaseName());
 
 // Where a cell lands and which half of its sprite it is drawn from.
 struct PlacementCase {
