@@ -18,65 +18,32 @@ void ShowPhase(Game& game, int phase) {
   game.platform.SetCaption(captions[phase - 1]);
 }
 
-// The closed neighbours of one cell, in direction order.
-struct ClosedNeighbours {
-  std::array<int16_t, kDirectionCount> cells;
-  int16_t count = 0;
-  int16_t flags = 0;
-};
-
-// Every closed neighbour, whatever its mark (phases 1 and 2).
-void CollectClosed(const Board& b, int16_t cell, ClosedNeighbours& out) {
-  out.count = 0;
-  out.flags = 0;
-  for (int16_t d = 0; d < kDirectionCount; ++d) {
-    const int16_t n = NeighbourOf(b, cell, d);
-    if (n == -1 || b.CellOpen[n] != 0) continue;
-    out.cells[out.count++] = n;
-    if (b.CellMark[n] == 1) ++out.flags;
-  }
-}
-
 // Phase 1: a number with as many closed neighbours as it shows has a mine
 // under each of them.
 void FlagForced(Game& game, int16_t& progress) {
   ShowPhase(game, 1);
   Board& b = game.board;
-  ClosedNeighbours closed;
   for (int16_t j = 0; j < b.CellCount; ++j) {
     if (b.CellOpen[j] != 1) continue;
-    CollectClosed(b, j, closed);
+    const ClosedNeighbours closed = SurveyClosed(b, j);
     if (closed.count != b.CellValue[j]) continue;
     for (int16_t i = 0; i < closed.count; ++i) {
       const int16_t n = closed.cells[i];
-      if (b.CellMark[n] != 0) continue;
+      if (b.CellMark[n] != kNoMark) continue;
       progress = 1;
-      game.hooks.ShowCellMark(n, 1, kOverlayNone);
-      b.CellMark[n] = 1;
-      --game.MinesLeft;
-      if (game.edition == Edition::B) game.hooks.RefreshSurface();
+      PlaceFlag(game, n);
+      if (game.Traits().retainedPicture) game.hooks.RefreshSurface();
     }
   }
 }
 
 // Phase 2: a number with as many flags as it shows has no mine under its
-// other closed neighbours.
+// other closed neighbours: the player's chord, on every opened number.
 void ChordSatisfied(Game& game, int16_t& progress) {
   ShowPhase(game, 2);
-  Board& b = game.board;
-  ClosedNeighbours closed;
+  const Board& b = game.board;
   for (int16_t j = 0; j < b.CellCount; ++j) {
-    if (b.CellOpen[j] != 1 || b.CellValue[j] == 0) continue;
-    CollectClosed(b, j, closed);
-    if (closed.flags != b.CellValue[j]) continue;
-    for (int16_t i = 0; i < closed.count; ++i) {
-      if (game.Ended()) break;
-      const int16_t n = closed.cells[i];
-      if (b.CellMark[n] != 1 && b.CellOpen[n] == 0) {
-        OpenCell(game, n);
-        progress = 1;
-      }
-    }
+    if (b.CellOpen[j] == 1 && Chord(game, j)) progress = 1;
   }
 }
 
@@ -89,15 +56,8 @@ bool SearchEitherOr(Game& game, int16_t& progress) {
   for (int16_t j = 0; j < b.CellCount; ++j) {
     if (game.Ended()) return false;
     if (b.CellOpen[j] != 1 || b.CellValue[j] == 0) continue;
-    int16_t unmarked = 0;
-    int16_t flags = 0;
-    for (int16_t d = 0; d < kDirectionCount; ++d) {
-      const int16_t n = NeighbourOf(b, j, d);
-      if (n == -1 || b.CellOpen[n] != 0) continue;
-      if (b.CellMark[n] == 0) ++unmarked;
-      if (b.CellMark[n] == 1) ++flags;
-    }
-    if (b.CellValue[j] - flags != 1 || unmarked != 2) continue;
+    const ClosedNeighbours closed = SurveyClosed(b, j);
+    if (b.CellValue[j] - closed.flags != 1 || closed.unmarked != 2) continue;
     const int16_t first = OrientationOf(b, j) == 0 ? kFirstCornerApexDown : kFirstCornerApexUp;
     for (int16_t c = first; c < first + kCornersPerCell; ++c) EitherOrSearch(game, j, c, progress);
   }
@@ -108,7 +68,7 @@ bool SearchEitherOr(Game& game, int16_t& progress) {
 
 void RunAutoPilot(Game& game) {
   if (game.Ended()) return;
-  if (game.edition == Edition::A) game.hooks.RepaintStatusPanel();
+  if (game.Traits().ledCounters) game.hooks.RepaintStatusPanel();
   if (game.ElapsedTime < kAutoPilotPenaltyBelow) {
     game.ElapsedTime = static_cast<int16_t>(game.ElapsedTime + kAutoPilotPenalty);
   }
@@ -123,7 +83,7 @@ void RunAutoPilot(Game& game) {
     if (game.Ended()) return;
     if (!SearchEitherOr(game, progress)) return;
   }
-  if (game.GameState == 0) game.hooks.DrawFace(kFaceSmile);
+  if (game.GameState == kPlaying) game.hooks.DrawFace(kFaceSmile);
 }
 
 void InstallAutopilotHooks(Game& game) {

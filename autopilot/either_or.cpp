@@ -33,32 +33,28 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
   const Board& b = game.board;
   const std::array<int16_t, kCornerSize>& row = game.CornerTable[corner];
 
-  std::array<int16_t, kCornerSize> pair;
+  const ClosedNeighbours closed = SurveyClosed(b, cell, row);
+  if (b.CellValue[cell] - closed.flags != 1 || closed.unmarked != 2) return;
+  std::array<int16_t, 2> pair;
+  for (int i = 0, k = 0; i < closed.count; ++i) {
+    if (b.CellMark[closed.cells[i]] == kNoMark) pair[k++] = closed.cells[i];
+  }
+  // The opened neighbours around the corner that show the same number.
   std::array<int16_t, kCornerSize> twins;
-  int pairCount = 0;
   int twinCount = 0;
-  int16_t flags = 0;
   for (const int16_t d : row) {
     const int16_t n = NeighbourOf(b, cell, d);
-    if (n == -1) continue;
-    if (b.CellOpen[n] == 0) {
-      if (b.CellMark[n] == 0) {
-        pair[pairCount++] = n;
-      } else if (b.CellMark[n] == 1) {
-        ++flags;
-      }
-    } else if (b.CellValue[n] == b.CellValue[cell]) {
+    if (n != -1 && b.CellOpen[n] != 0 && b.CellValue[n] == b.CellValue[cell]) {
       twins[twinCount++] = n;
     }
   }
-  if (b.CellValue[cell] - flags != 1 || pairCount != 2) return;
 
   for (int t = 0; t < twinCount; ++t) {
     const int16_t s = twins[t];
     for (int16_t k = 0; k < kDirectionCount; ++k) {
       const int16_t n = NeighbourOf(b, s, k);
       // Read afresh: an earlier opening's region may have opened n.
-      if (n == -1 || b.CellOpen[n] != 0 || b.CellMark[n] != 0) continue;
+      if (n == -1 || b.CellOpen[n] != 0 || b.CellMark[n] != kNoMark) continue;
       const bool inPair = n == pair[0] || n == pair[1];
       if (game.Ended()) {
         progress = 0;

@@ -45,7 +45,8 @@ std::vector<Snapshot> FirstOpenings(Game& game, QuietPlatform& platform, int16_t
     const auto first = static_cast<int16_t>((seed * 7919) % game.board.CellCount);
     RelocateMine(game, first);
     OpenCell(game, first);
-    if (game.GameState == 0) boards.push_back({game.board, game.OpenedCount, game.MinesLeft});
+    if (game.GameState == kPlaying)
+      boards.push_back({game.board, game.OpenedCount, game.MinesLeft});
   }
   platform.log.clear();
   return boards;
@@ -67,7 +68,7 @@ void BM_AutoPilotFromFirstOpening(benchmark::State& state) {
     game.board = s.board;
     game.OpenedCount = s.OpenedCount;
     game.MinesLeft = s.MinesLeft;
-    game.GameState = 0;
+    game.GameState = kPlaying;
     game.ElapsedTime = 0;
     state.ResumeTiming();
     RunAutoPilot(game);

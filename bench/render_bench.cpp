@@ -16,6 +16,7 @@
 #include "rules/lifecycle.h"
 #include "rules/play.h"
 #include "tests/support/fake_platform.h"
+#include "wiring/wiring.h"
 
 namespace varnelle {
 namespace {
@@ -41,18 +42,21 @@ struct Setup {
       if (n >= 0) ++game.board.CellValue[n];
     }
     game.MinesLeft = 1;
-    InstallRenderHooks(game, renderer);
+    InstallGameHooks(game, renderer);
     RepaintWindow(game, renderer);
   }
 
-  void Restart(const Surface& closedPicture) {
+  // Back to the all-closed board: its state, its pixels and the renderer's
+  // record of the looks.
+  void Restart(const Renderer& closed) {
     for (int16_t i = 0; i < game.board.CellCount; ++i) {
       game.board.CellOpen[i] = 0;
-      game.board.CellMark[i] = 0;
+      game.board.CellMark[i] = kNoMark;
     }
-    game.GameState = 0;
+    game.GameState = kPlaying;
     game.OpenedCount = 0;
-    renderer.surface = closedPicture;
+    renderer.surface = closed.surface;
+    renderer.shown = closed.shown;
   }
 };
 
@@ -61,11 +65,7 @@ struct Setup {
 int64_t RepaintBytes(const Game& game) {
   const Board& b = game.board;
   int64_t pixels = static_cast<int64_t>(PictureWidth(game)) * PictureHeight(game);
-  const FrameLayout l = LayoutOf(b);
-  for (const auto& p :
-       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle,
-        l.panelRightEdge, l.boardTopLeft, l.boardTopEdge, l.boardTopRight, l.boardBottomEdge,
-        l.boardBottomLeft, l.boardBottomRight}) {
+  for (const auto& p : FramePieces(LayoutOf(b))) {
     pixels += Area(ScaledRect(game, p.dest.x, p.dest.y, p.dest.w, p.dest.h));
   }
   for (int16_t row = 0; row < b.BoardHeight; ++row) {
@@ -104,7 +104,7 @@ BENCHMARK(BM_RepaintWindow)->Unit(benchmark::kMillisecond);
 
 void BM_WholeBoardCascade(benchmark::State& state) {
   Setup s;
-  const Surface closed = s.renderer.surface;
+  const Renderer closed = s.renderer;
   for (auto _ : state) {
     state.PauseTiming();
     s.Restart(closed);
@@ -112,7 +112,7 @@ void BM_WholeBoardCascade(benchmark::State& state) {
     OpenCell(s.game, 0);
     benchmark::DoNotOptimize(s.renderer.surface.Data());
   }
-  if (s.game.GameState != 2) state.SkipWithError("the cascade did not open the whole board");
+  if (s.game.GameState != kWon) state.SkipWithError("the cascade did not open the whole board");
   state.SetBytesProcessed(state.iterations() * CascadeBytes(s.game));
 }
 BENCHMARK(BM_WholeBoardCascade)->Unit(benchmark::kMillisecond);

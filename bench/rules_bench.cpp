@@ -22,7 +22,7 @@ void FreshGame(benchmark::State& state, Game& game) {
   state.PauseTiming();
   ClearCells(game.board);
   PlaceMines(game);
-  game.GameState = 0;
+  game.GameState = kPlaying;
   game.OpenedCount = 0;
   state.ResumeTiming();
 }

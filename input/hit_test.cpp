@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "rules/geometry.h"
+
 namespace varnelle {
 
 // Each 10 x 11 strip of a row is shared by an apex-down and an apex-up
@@ -30,7 +32,7 @@ int16_t HitTest(const Game& game, double x, double y, double scale) {
     column = dy <= 9 - dx ? strip - 1 : strip;
   }
   if (column < 0 || column >= width) return -1;
-  return static_cast<int16_t>(column + row * width);
+  return CellAt(game.board, column, row);
 }
 
 }  // namespace varnelle

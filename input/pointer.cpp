@@ -9,13 +9,13 @@ namespace varnelle {
 
 PixelRect FaceHitArea(const Game& game) {
   const double s = game.ViewScale;
-  return {RoundHalfEven(5 * (game.board.BoardWidth + 1) * s), RoundHalfEven(12 * s),
-          RoundHalfEven(20 * s), RoundHalfEven(20 * s)};
+  return {RoundHalfEven(FaceLeft(game.board) * s), RoundHalfEven(12 * s), RoundHalfEven(20 * s),
+          RoundHalfEven(20 * s)};
 }
 
 int ChangedCellCount(const Game& game) {
   const bool minesShown =
-      (game.GameState == 1 && game.MinesHiddenAtLoss == 0) || game.GameState == 2;
+      (game.GameState == kLost && game.MinesHiddenAtLoss == 0) || game.GameState == kWon;
   return game.OpenedCount + (minesShown ? game.board.MineCount : 0);
 }
 
@@ -48,12 +48,12 @@ void PointerPress(Game& game, Button button, Modifiers modifiers, double x, doub
     }
     return;
   }
-  if (game.GameState != 0) return;
+  if (game.GameState != kPlaying) return;
   Board& b = game.board;
   const bool closed = b.CellOpen[cell] == 0;
   if (button == Button::Left) {
     if (closed) {
-      if (b.CellMark[cell] == 1) return;
+      if (b.CellMark[cell] == kFlagMark) return;
       if (game.OpenedCount == 0) RelocateMine(game, cell);
       OpenCell(game, cell);
     } else if (ChordModifiers(game, modifiers)) {
@@ -61,23 +61,23 @@ void PointerPress(Game& game, Button button, Modifiers modifiers, double x, doub
     }
   } else if (button == Button::Right && closed) {
     CycleMark(game, cell);
-    if (game.edition == Edition::B) game.hooks.RefreshSurface();
+    if (game.Traits().retainedPicture) game.hooks.RefreshSurface();
   }
 }
 
 void PointerRelease(Game& game) {
   if (!game.FacePressed) {
-    if (game.GameState == 0) {
+    if (game.GameState == kPlaying) {
       game.hooks.DrawFace(kFaceSmile);
-    } else if (game.GameState == 1) {
+    } else if (game.GameState == kLost) {
       // MinesHiddenAtLoss is not taken from the option here: it follows what
       // the lost board shows (set at the loss and by a full repaint), so a
-      // toggle after the loss cannot make the reset undraw the wrong looks.
+      // toggle after the loss cannot change how many looks the reset undoes.
       game.hooks.DrawFace(kFaceLost);
     }
     return;
   }
-  if (game.edition == Edition::B || ChangedCellCount(game) > RedrawThreshold(game)) {
+  if (game.Traits().retainedPicture || ChangedCellCount(game) > RedrawThreshold(game)) {
     NewGame(game);
   } else {
     ResetBoard(game);
@@ -85,7 +85,7 @@ void PointerRelease(Game& game) {
 }
 
 void WindowClick(Game& game) {
-  if (game.edition == Edition::B) NewGame(game);
+  if (game.Traits().retainedPicture) NewGame(game);
 }
 
 }  // namespace varnelle

@@ -95,25 +95,27 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${varnelle_packaging_dir}/copyrigh
               ${varnelle_share_dir}/gz/changelog.gz
         DESTINATION ${varnelle_doc_dir})
 
-# The desktop's own validators check the menu entries and the metadata.
-find_program(VARNELLE_DESKTOP_FILE_VALIDATE desktop-file-validate)
-find_program(VARNELLE_APPSTREAMCLI appstreamcli)
-add_test(NAME install_desktop_entries_valid
-  COMMAND ${VARNELLE_DESKTOP_FILE_VALIDATE} ${varnelle_desktop_files})
-add_test(NAME install_metainfo_valid
-  COMMAND ${VARNELLE_APPSTREAMCLI} validate --no-net ${varnelle_metainfo})
-set_tests_properties(install_desktop_entries_valid install_metainfo_valid PROPERTIES
-  LABELS install)
+if(BUILD_TESTING)
+  # The desktop's own validators check the menu entries and the metadata.
+  find_program(VARNELLE_DESKTOP_FILE_VALIDATE desktop-file-validate)
+  find_program(VARNELLE_APPSTREAMCLI appstreamcli)
+  add_test(NAME install_desktop_entries_valid
+    COMMAND ${VARNELLE_DESKTOP_FILE_VALIDATE} ${varnelle_desktop_files})
+  add_test(NAME install_metainfo_valid
+    COMMAND ${VARNELLE_APPSTREAMCLI} validate --no-net ${varnelle_metainfo})
+  set_tests_properties(install_desktop_entries_valid install_metainfo_valid PROPERTIES
+    LABELS install)
 
-# The settings and data locations of an installed program, and the icon
-# theme's pictures against the window's icon.
-find_package(GTest REQUIRED)
-include(GoogleTest)
-add_executable(install_tests ${PROJECT_SOURCE_DIR}/tests/install/layout_test.cpp
-                             ${PROJECT_SOURCE_DIR}/tests/install/icon_test.cpp)
-target_link_libraries(install_tests PRIVATE varnelle_shell GTest::gtest)
-target_include_directories(install_tests PRIVATE ${PROJECT_SOURCE_DIR})
-target_compile_definitions(install_tests PRIVATE VARNELLE_ICON_DIR="${varnelle_icon_dir}")
-add_dependencies(install_tests varnelle_icons)
-gtest_discover_tests(install_tests DISCOVERY_TIMEOUT 60 NO_PRETTY_VALUES
-  PROPERTIES LABELS install ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+  find_package(GTest REQUIRED)
+  include(GoogleTest)
+
+  # The settings and data locations of an installed program, and the icon
+  # theme's pictures against the window's icon.
+  varnelle_add_test(install_tests LABEL install OWN_MAIN
+    SOURCES ${PROJECT_SOURCE_DIR}/tests/install/layout_test.cpp
+            ${PROJECT_SOURCE_DIR}/tests/install/icon_test.cpp
+    LIBRARIES varnelle_shell
+    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  target_compile_definitions(install_tests PRIVATE VARNELLE_ICON_DIR="${varnelle_icon_dir}")
+  add_dependencies(install_tests varnelle_icons)
+endif()

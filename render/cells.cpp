@@ -11,10 +11,14 @@ PixelRect BoxOf(const Game& game, int16_t cell) {
   return CellBox(game.board, cell, game.ViewScale, game.LeftMargin, game.TopMargin);
 }
 
-// XOR the old look away, OR the new one, show the cell.
-void Replace(Game& game, Renderer& r, int16_t cell, CellImage oldLook, CellImage newLook) {
-  DrawCellLook(game, r, cell, oldLook, RasterOp::Xor);
+// XOR the look the cell shows away, OR the new one, record it and show the
+// cell. A cell with nothing recorded is left alone: its pixels are unknown.
+void Replace(Game& game, Renderer& r, int16_t cell, CellImage newLook) {
+  const std::optional<CellImage> shown = r.shown[cell];
+  if (!shown) return;
+  DrawCellLook(game, r, cell, *shown, RasterOp::Xor);
   DrawCellLook(game, r, cell, newLook, RasterOp::Or);
+  r.shown[cell] = newLook;
   SurfaceChanged(game, r, BoxOf(game, cell));
 }
 
@@ -23,7 +27,7 @@ bool Hidden(const Game& game) { return game.Checked(MenuItem::Menu_Game_BombVisi
 // Edition B makes single-cell changes visible at once unless the player
 // asked for whole moves to appear together.
 void RefreshUnlessAllOpen(Game& game, Renderer& r) {
-  if (game.edition == Edition::B && !game.Checked(MenuItem::Menu_Game_AllOpen)) {
+  if (game.Traits().retainedPicture && !game.Checked(MenuItem::Menu_Game_AllOpen)) {
     RefreshSurface(game, r);
   }
 }
@@ -47,11 +51,11 @@ std::optional<CellImage> OverlayLook(int16_t newMark, int16_t overlay) {
 
 std::optional<CellImage> MarkLook(int16_t mark) {
   switch (mark) {
-    case 0:
+    case kNoMark:
       return CellImage::Closed;
-    case 1:
+    case kFlagMark:
       return CellImage::Flag;
-    case 2:
+    case kQuestionMark:
       return CellImage::Question;
     default:
       return std::nullopt;
@@ -59,7 +63,7 @@ std::optional<CellImage> MarkLook(int16_t mark) {
 }
 
 std::optional<CellImage> ContentLook(int16_t value) {
-  if (value > 12) return CellImage::Exploded;
+  if (IsMineValue(value)) return CellImage::Exploded;
   if (value >= 0) return NumberImage(value);
   return std::nullopt;
 }
@@ -70,22 +74,17 @@ void DrawCellLook(const Game& game, Renderer& r, int16_t cell, CellImage c, Rast
 }
 
 void ShowOpenedCell(Game& game, Renderer& r, int16_t cell) {
-  const Board& b = game.board;
-  if (b.CellOpen[cell] == 0) {
-    const auto oldLook = MarkLook(b.CellMark[cell]);
-    const auto newLook = ContentLook(b.CellValue[cell]);
-    if (oldLook && newLook) Replace(game, r, cell, *oldLook, *newLook);
-  }
+  // A cell that shows its content already stays as it is.
+  const auto newLook = ContentLook(game.board.CellValue[cell]);
+  if (newLook && r.shown[cell] != newLook) Replace(game, r, cell, *newLook);
   RefreshUnlessAllOpen(game, r);
 }
 
 void ShowCellMark(Game& game, Renderer& r, int16_t cell, int16_t newMark, int16_t overlay) {
-  const Board& b = game.board;
-  if (b.CellOpen[cell] == 0) {
-    const auto oldLook = MarkLook(b.CellMark[cell]);
+  if (game.board.CellOpen[cell] == 0) {
     // An unknown new look would leave the triangle black: draw nothing.
     const auto newLook = OverlayLook(newMark, overlay);
-    if (oldLook && newLook) Replace(game, r, cell, *oldLook, *newLook);
+    if (newLook) Replace(game, r, cell, *newLook);
   }
   RefreshUnlessAllOpen(game, r);
 }
@@ -95,70 +94,43 @@ std::optional<CellImage> PaintLook(const Game& game, int16_t cell) {
   if (b.CellOpen[cell] != 0) return ContentLook(b.CellValue[cell]);
   const int16_t mark = b.CellMark[cell];
   switch (game.GameState) {
-    case 0:
+    case kPlaying:
       return MarkLook(mark);
-    case 1: {
-      if (game.edition == Edition::A && cell == game.ExplodedCell) return CellImage::Exploded;
+    case kLost: {
+      if (!game.Traits().retainedPicture && cell == game.ExplodedCell) return CellImage::Exploded;
       const bool mined = IsMined(b, cell);
       const bool hidden = Hidden(game);
       switch (mark) {
-        case 0:
+        case kNoMark:
           return (mined && !hidden) ? CellImage::Mine : CellImage::Closed;
-        case 1:
+        case kFlagMark:
           return (mined || hidden) ? CellImage::Flag : CellImage::WrongFlag;
-        case 2:
+        case kQuestionMark:
           return (mined && !hidden) ? CellImage::Mine : CellImage::Question;
         default:
           return std::nullopt;
       }
     }
-    case 2:
+    case kWon:
       return CellImage::Flag;
     default:
       return std::nullopt;
   }
 }
 
-void PaintCell(Game& game, Renderer& r, int16_t cell) {
-  if (const auto look = PaintLook(game, cell)) {
-    DrawCellLook(game, r, cell, *look, RasterOp::Or);
-    SurfaceChanged(game, r, BoxOf(game, cell));
-  }
+void PaintCellLook(const Game& game, Renderer& r, int16_t cell, std::optional<CellImage> look) {
+  if (look) DrawCellLook(game, r, cell, *look, RasterOp::Or);
+  r.shown[cell] = look;
 }
 
-std::optional<CellImage> ShownBeforeReset(const Game& game, int16_t cell) {
-  const Board& b = game.board;
-  const int16_t mark = b.CellMark[cell];
-  // Marks as the player set them; mark 0 already shows Closed.
-  const auto asMarked = [mark]() -> std::optional<CellImage> {
-    return mark == 0 ? std::nullopt : MarkLook(mark);
-  };
-  const bool mined = IsMined(b, cell);
-  // An opened mine is never marked opened by the rules; should one be, it
-  // shows what ShowOpenedCell drew for it.
-  if (b.CellOpen[cell] != 0) return ContentLook(b.CellValue[cell]);
-  const bool revealed = game.MinesHiddenAtLoss == 0;
-  if (mined) {
-    switch (game.GameState) {
-      case 1:
-        if (cell == game.ExplodedCell) return CellImage::Exploded;
-        if (revealed) return mark == 1 ? CellImage::Flag : CellImage::Mine;
-        return asMarked();
-      case 2:
-        return CellImage::Flag;
-      default:
-        return asMarked();
-    }
-  }
-  if (game.GameState == 0 || !revealed) return asMarked();
-  if (mark == 1) return CellImage::WrongFlag;
-  return asMarked();
+void PaintCell(Game& game, Renderer& r, int16_t cell) {
+  const auto look = PaintLook(game, cell);
+  PaintCellLook(game, r, cell, look);
+  if (look) SurfaceChanged(game, r, BoxOf(game, cell));
 }
 
 void ShowClosedCell(Game& game, Renderer& r, int16_t cell) {
-  if (const auto shown = ShownBeforeReset(game, cell)) {
-    Replace(game, r, cell, *shown, CellImage::Closed);
-  }
+  if (r.shown[cell] != CellImage::Closed) Replace(game, r, cell, CellImage::Closed);
 }
 
 void RefreshSurface(Game& game, Renderer& r) {

@@ -2,8 +2,9 @@
 // Drawing single triangles of the board. A move never clears the board: a
 // changed cell is replaced in place by XOR of the look it shows now (which
 // turns exactly its triangle black, the sprites being black outside their
-// masks) followed by OR of the new look. The old look is derived from the
-// cell's state, so callers draw first and change the state afterwards.
+// masks) followed by OR of the new look. What a cell shows is read from the
+// renderer's record, never from the game's state, so a caller may change the
+// state before or after drawing.
 
 #include <cstdint>
 #include <optional>
@@ -30,15 +31,19 @@ void ShowClosedCell(Game& game, Renderer& renderer, int16_t cell);
 // Edition B: shows on screen what was drawn since the last refresh.
 void RefreshSurface(Game& game, Renderer& renderer);
 
-// The looks the drawing derives from a cell's state; nullopt where nothing
-// is drawn (also for "already closed" in ShowClosedCell).
+// The looks a cell's state gives; nullopt where nothing is drawn. A full
+// paint draws PaintLook; a change draws a mark, content or overlay look.
 std::optional<CellImage> MarkLook(int16_t mark);
 std::optional<CellImage> ContentLook(int16_t value);
 std::optional<CellImage> PaintLook(const Game& game, int16_t cell);
-std::optional<CellImage> ShownBeforeReset(const Game& game, int16_t cell);
 
 // Copies look c onto the cell's box with op, without showing it; the
 // building block of the operations above and of the full repaints.
 void DrawCellLook(const Game& game, Renderer& renderer, int16_t cell, CellImage c, RasterOp op);
+
+// Draws look (when there is one) into the cell of a cleared surface, without
+// showing it, and records it as what the cell shows: one cell of a full paint.
+void PaintCellLook(const Game& game, Renderer& renderer, int16_t cell,
+                   std::optional<CellImage> look);
 
 }  // namespace varnelle

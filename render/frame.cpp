@@ -47,11 +47,11 @@ void Put(const Game& game, Renderer& r, const PiecePlacement& p, RasterOp op) {
 
 int16_t FaceFor(int16_t gameState) {
   switch (gameState) {
-    case 0:
+    case kPlaying:
       return kFaceSmile;
-    case 1:
+    case kLost:
       return kFaceLost;
-    case 2:
+    case kWon:
       return kFaceWon;
     default:
       return 0;  // no face
@@ -96,6 +96,16 @@ void ShowCounters(const Game& game, Renderer& r) {
   SurfaceChanged(game, r, MinesCounterArea(game));
 }
 
+// The frame's pieces ORed onto the cleared surface, with the face copied
+// between them.
+void DrawFrame(const Game& game, Renderer& r, int16_t face) {
+  const auto pieces = FramePieces(LayoutOf(game.board));
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i == kPiecesBeforeFace) CopyFace(game, r, face);
+    Put(game, r, pieces[i], RasterOp::Or);
+  }
+}
+
 PixelRect WholeSurface(const Renderer& r) { return {0, 0, r.surface.Width(), r.surface.Height()}; }
 
 // The board's cells in column-major order, each followed by its row's
@@ -105,7 +115,7 @@ void DrawBoard(const Game& game, Renderer& r, DrawCell drawCell) {
   const Board& b = game.board;
   for (int16_t i = 0; i < b.BoardWidth; ++i) {
     for (int16_t j = 0; j < b.BoardHeight; ++j) {
-      drawCell(static_cast<int16_t>(i + j * b.BoardWidth));
+      drawCell(CellAt(b, i, j));
       if (i == 0) Put(game, r, LeftFiller(b, j), RasterOp::Or);
       if (i == b.BoardWidth - 1) Put(game, r, RightFiller(b, j), RasterOp::Or);
     }
@@ -136,6 +146,12 @@ FrameLayout LayoutOf(const Board& b) {
   return l;
 }
 
+std::array<PiecePlacement, 12> FramePieces(const FrameLayout& l) {
+  return {l.panelTopLeft, l.panelTopEdge,   l.panelTopRight,    l.panelLeftEdge,
+          l.panelMiddle,  l.panelRightEdge, l.boardBottomEdge,  l.boardTopLeft,
+          l.boardTopEdge, l.boardTopRight,  l.boardBottomRight, l.boardBottomLeft};
+}
+
 PiecePlacement LeftFiller(const Board&, int16_t row) {
   return Left(ApexUp(0, row) ? kLeftFillerUp : kLeftFillerDown, kTopMargin + 11 * row, kBandHeight);
 }
@@ -146,7 +162,7 @@ PiecePlacement RightFiller(const Board& b, int16_t row) {
 }
 
 PixelRect FacePosition(const Board& b) {
-  return {5 * (b.BoardWidth + 1), kPanelMiddleTop, 20, kPanelMiddleHeight};
+  return {FaceLeft(b), kPanelMiddleTop, 20, kPanelMiddleHeight};
 }
 
 std::array<int, 3> TimeDigitX() { return {10, 20, 30}; }
@@ -175,29 +191,15 @@ void RepaintWindow(Game& game, Renderer& r) {
   FitSurface(game, r);
   // The whole window is cleared; the surface is exactly its client area.
   FillBlack(r.surface, WholeSurface(r));
-  const FrameLayout l = LayoutOf(game.board);
-  for (const auto& p :
-       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle}) {
-    Put(game, r, p, RasterOp::Or);
-  }
-  CopyFace(game, r, FaceFor(game.GameState));
-  for (const auto& p : {l.panelRightEdge, l.boardBottomEdge, l.boardTopLeft, l.boardTopEdge,
-                        l.boardTopRight, l.boardBottomRight, l.boardBottomLeft}) {
-    Put(game, r, p, RasterOp::Or);
-  }
-  DrawBoard(game, r, [&](int16_t cell) {
-    if (const auto look = PaintLook(game, cell)) DrawCellLook(game, r, cell, *look, RasterOp::Or);
-  });
-  // A lost board is now drawn by the option as it stands; the face-button
-  // reset must undraw exactly that.
-  if (game.edition == Edition::A && game.GameState == 1) {
+  DrawFrame(game, r, FaceFor(game.GameState));
+  DrawBoard(game, r, [&](int16_t cell) { PaintCellLook(game, r, cell, PaintLook(game, cell)); });
+  // A lost board is now drawn by the option as it stands; the face button
+  // counts the looks to undo by that.
+  if (!game.Traits().retainedPicture && game.GameState == kLost) {
     game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi) ? -1 : 0;
   }
-  if (game.edition == Edition::A) CopyCounters(game, r);
+  if (game.Traits().ledCounters) CopyCounters(game, r);
   SurfaceChanged(game, r, WholeSurface(r));
-  // Not used by edition B, whose picture is retained; should it be, the
-  // repaint shows at once like any other finished drawing there.
-  if (game.edition == Edition::B) RefreshSurface(game, r);
 }
 
 void RepaintStatusPanel(Game& game, Renderer& r) {
@@ -206,11 +208,11 @@ void RepaintStatusPanel(Game& game, Renderer& r) {
     Put(game, r, p, RasterOp::Copy);
   }
   CopyFace(game, r, FaceFor(game.GameState));
-  if (game.edition == Edition::A) CopyCounters(game, r);
+  if (game.Traits().ledCounters) CopyCounters(game, r);
   PixelRect band = ScaledRect(game, 0, kPanelMiddleTop, 0, kPanelMiddleHeight);
   band.w = r.surface.Width();
   SurfaceChanged(game, r, band);
-  if (game.edition == Edition::B) RefreshSurface(game, r);
+  if (game.Traits().retainedPicture) RefreshSurface(game, r);
 }
 
 void DrawFace(Game& game, Renderer& r, int16_t face) {
@@ -218,37 +220,21 @@ void DrawFace(Game& game, Renderer& r, int16_t face) {
     CopyFace(game, r, face);
     SurfaceChanged(game, r, FaceArea(game));
   }
-  if (game.edition == Edition::B) RefreshSurface(game, r);
+  if (game.Traits().retainedPicture) RefreshSurface(game, r);
 }
 
 void DrawCounters(Game& game, Renderer& r) {
   // Edition B's sheet has no digits and its panel shows no counters.
-  if (game.edition != Edition::A) return;
+  if (!game.Traits().ledCounters) return;
   CopyCounters(game, r);
   ShowCounters(game, r);
-}
-
-void DrawLedDigit(Game& game, Renderer& r, int x, int16_t digit) {
-  if (digit < 0 || digit > 10) return;
-  CopyLedDigit(game, r, x, digit);
-  SurfaceChanged(game, r, ScaledRect(game, x, kDigitTop, kDigitWidth, kDigitHeight));
 }
 
 void PaintNewBoard(Game& game, Renderer& r) {
   FitSurface(game, r);
   FillBlack(r.surface, WholeSurface(r));
-  DrawBoard(game, r,
-            [&](int16_t cell) { DrawCellLook(game, r, cell, CellImage::Closed, RasterOp::Or); });
-  const FrameLayout l = LayoutOf(game.board);
-  for (const auto& p :
-       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle}) {
-    Put(game, r, p, RasterOp::Or);
-  }
-  CopyFace(game, r, kFaceSmile);
-  for (const auto& p : {l.panelRightEdge, l.boardBottomEdge, l.boardTopLeft, l.boardTopEdge,
-                        l.boardTopRight, l.boardBottomRight, l.boardBottomLeft}) {
-    Put(game, r, p, RasterOp::Or);
-  }
+  DrawBoard(game, r, [&](int16_t cell) { PaintCellLook(game, r, cell, CellImage::Closed); });
+  DrawFrame(game, r, kFaceSmile);
   SurfaceChanged(game, r, WholeSurface(r));
   RefreshSurface(game, r);
 }
@@ -258,7 +244,7 @@ void ChooseScale(Game& game, Renderer& r, int scale) {
   const MenuItem chosen = kScaleItems[scale - 1];
   if (game.Checked(chosen)) return;
   SetScale(game, static_cast<int16_t>(scale));
-  if (game.edition == Edition::A) {
+  if (!game.Traits().retainedPicture) {
     SizeWindowWidth(game);
     SizeWindowHeight(game);
     RepaintWindow(game, r);
@@ -270,7 +256,7 @@ void ChooseScale(Game& game, Renderer& r, int scale) {
 void ManualRefresh(Game& game, Renderer& r) { RepaintWindow(game, r); }
 
 void WindowExposed(Game& game, Renderer& r) {
-  if (game.edition == Edition::B) {
+  if (game.Traits().retainedPicture) {
     game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), 0, 0,
                                 r.surface.Width(), r.surface.Height());
     return;

@@ -48,6 +48,10 @@ struct FrameLayout {
 };
 
 FrameLayout LayoutOf(const Board& board);
+// The twelve pieces in drawing order: the first kPiecesBeforeFace come
+// before the face, the others after it.
+inline constexpr size_t kPiecesBeforeFace = 5;
+std::array<PiecePlacement, 12> FramePieces(const FrameLayout& layout);
 // The pieces beside row r, matching the orientation of its first and last
 // cell.
 PiecePlacement LeftFiller(const Board& board, int16_t row);
@@ -73,10 +77,6 @@ void DrawFace(Game& game, Renderer& renderer, int16_t face);
 
 // Edition A: the last three digits of ElapsedTime and MinesLeft.
 void DrawCounters(Game& game, Renderer& renderer);
-
-// Edition A: digit 0..9, or 10 the colon, at unscaled x; anything else
-// draws nothing, so the place keeps what it showed.
-void DrawLedDigit(Game& game, Renderer& renderer, int x, int16_t digit);
 
 // Digit n (1 units, 2 tens, 3 hundreds) of value; digits beyond the length
 // of a non-negative number are 0; a negative value gives negative digits.

@@ -69,7 +69,7 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
 void SurfaceChanged(const Game& game, Renderer& r, const PixelRect& rect) {
   const PixelRect c = Clip(r.surface, rect);
   if (c.w == 0) return;
-  if (game.edition == Edition::A) {
+  if (!game.Traits().retainedPicture) {
     game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), c.x, c.y,
                                 c.w, c.h);
   } else {

@@ -6,8 +6,11 @@
 // area and every drawing operation shows its rectangle at once. Edition B
 // draws into the retained board picture and shows it only on RefreshSurface.
 
+#include <array>
 #include <cstdint>
+#include <optional>
 
+#include "render/sprite_sheet.h"
 #include "render/surface.h"
 #include "rules/game.h"
 #include "rules/geometry.h"
@@ -23,6 +26,10 @@ struct Renderer {
   // Edition B: the union of what was drawn since the last refresh
   // (empty when w or h is 0).
   PixelRect pending;
+  // The look last drawn into each cell (nullopt: none yet). A change XORs
+  // this look away and ORs the new one, so the drawing never derives what a
+  // cell shows from the game's state. A full paint sets every entry.
+  std::array<std::optional<CellImage>, CellCapacity> shown{};
 };
 
 // The colour a lost window content shows until the next full repaint: the

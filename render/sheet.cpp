@@ -1,3 +1,4 @@
+#include <array>
 #include <cstddef>
 
 #include "render/art/art_data.h"
@@ -22,7 +23,7 @@ void Paint(Surface& sheet, int top, const char* hex, int rows) {
 }
 
 Surface Build(Edition edition) {
-  bool withLed = edition == Edition::A;
+  const bool withLed = TraitsOf(edition).ledCounters;
   Surface sheet(kSheetWidth, withLed ? kSheetHeightA : kSheetHeightB);
   Paint(sheet, 0, art::kUpperPixels, art::kUpperRows);
   if (withLed) Paint(sheet, art::kUpperRows, art::kLedPixels, art::kLedRows);
@@ -38,9 +39,12 @@ Icon BuildIcon() {
 }  // namespace
 
 const Surface& BuiltInSheet(Edition edition) {
-  static const Surface sheetA = Build(Edition::A);
-  static const Surface sheetB = Build(Edition::B);
-  return edition == Edition::A ? sheetA : sheetB;
+  static const std::array<Surface, kEditions.size()> sheets = [] {
+    std::array<Surface, kEditions.size()> built;
+    for (size_t i = 0; i < kEditions.size(); ++i) built[i] = Build(kEditions[i].edition);
+    return built;
+  }();
+  return sheets[static_cast<size_t>(edition)];
 }
 
 const Icon& ProgramIcon() {

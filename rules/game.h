@@ -7,22 +7,29 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "rules/board.h"
+#include "rules/edition.h"
+#include "rules/geometry.h"
 #include "rules/platform.h"
 #include "rules/random.h"
 
 namespace varnelle {
 
-enum class Edition { A, B };
+// The values of Game::GameState.
+enum GameStateValue : int16_t { kPlaying = 0, kLost = 1, kWon = 2 };
 
 inline constexpr int16_t kNoCell = -1;
 inline constexpr int16_t kTimeCap = 10000;  // ElapsedTime never passes it
 inline constexpr int NameLength = 40;
 
 // Operations of later subsystems that the rules call at fixed points. The
-// program wires them to drawing, sound, settings and records at start-up;
-// tests replace them with a recorder. Every hook defaults to doing nothing.
+// program wires them all to drawing, sound, settings and records at start-up
+// (InstallGameHooks, wiring/wiring.h); tests replace them with a recorder.
+// Every hook defaults to doing nothing, and UnwiredHooks names those that
+// still do.
 struct GameHooks {
   std::function<void(int16_t cell)> ShowOpenedCell;
   std::function<void(int16_t cell, int16_t newMark, int16_t overlay)> ShowCellMark;
@@ -40,7 +47,45 @@ struct GameHooks {
   std::function<void(int16_t time)> CheckBestTime;
 
   GameHooks();
+
+  // Calls visit(name, hook) for every hook above, in order: the one list of
+  // the hooks, read by the defaults and by UnwiredHooks.
+  template <class Visit>
+  void ForEach(Visit&& visit) {
+    ForEachOf(*this, visit);
+  }
+  template <class Visit>
+  void ForEach(Visit&& visit) const {
+    ForEachOf(*this, visit);
+  }
+
+ private:
+  template <class Self, class Visit>
+  static void ForEachOf(Self& h, Visit& visit) {
+    visit("ShowOpenedCell", h.ShowOpenedCell);
+    visit("ShowCellMark", h.ShowCellMark);
+    visit("ShowClosedCell", h.ShowClosedCell);
+    visit("DrawFace", h.DrawFace);
+    visit("DrawCounters", h.DrawCounters);
+    visit("RepaintStatusPanel", h.RepaintStatusPanel);
+    visit("RepaintWindow", h.RepaintWindow);
+    visit("PaintNewBoard", h.PaintNewBoard);
+    visit("RefreshSurface", h.RefreshSurface);
+    visit("SheetLoad", h.SheetLoad);
+    visit("LoadSettings", h.LoadSettings);
+    visit("FillCornerTable", h.FillCornerTable);
+    visit("PlaySoundCue", h.PlaySoundCue);
+    visit("CheckBestTime", h.CheckBestTime);
+  }
 };
+
+// A hook added above without its line in ForEachOf would escape the
+// defaults and the wiring check; every hook has the size of one function.
+static_assert(sizeof(GameHooks) == 14 * sizeof(std::function<void()>),
+              "list every hook in GameHooks::ForEachOf");
+
+// The hooks that still hold their do-nothing default, by name.
+std::vector<std::string_view> UnwiredHooks(const GameHooks& hooks);
 
 // Where the settings file lives, chosen once by the program at start-up.
 // Empty paths mean the file beside the program.
@@ -58,7 +103,7 @@ struct Game {
 
   Board board;
 
-  int16_t GameState = 0;  // 0 playing, 1 lost, 2 won
+  int16_t GameState = kPlaying;  // a GameStateValue
   int16_t ElapsedTime = 0;
   int16_t MinesLeft = 0;
   int16_t OpenedCount = 0;
@@ -70,8 +115,8 @@ struct Game {
   int16_t Difficulty = 0;  // 0 none yet, 1..3 presets, 4 custom
   int PixelFactorX = 1;
   int PixelFactorY = 1;
-  int16_t LeftMargin = 10;
-  int16_t TopMargin = 44;
+  int16_t LeftMargin = kLeftMargin;
+  int16_t TopMargin = kTopMargin;
   int16_t DialogResult = 0;
   std::string ProgramDirectory;
   SettingsLocation settingsFile;
@@ -87,8 +132,9 @@ struct Game {
   GameHooks hooks;
 
   bool Checked(MenuItem item) const { return platform.IsChecked(item); }
+  const EditionTraits& Traits() const { return TraitsOf(edition); }
   // Lost or won: only a new game starts play again.
-  bool Ended() const { return GameState == 1 || GameState == 2; }
+  bool Ended() const { return GameState == kLost || GameState == kWon; }
 };
 
 }  // namespace varnelle

@@ -50,6 +50,10 @@ extern const Offset kNeighbourOffsets[2][kDirectionCount];
 
 inline int16_t ColumnOf(const Board& b, int16_t cell) { return cell % b.BoardWidth; }
 inline int16_t RowOf(const Board& b, int16_t cell) { return cell / b.BoardWidth; }
+// The cell at column, row: cells are numbered row by row.
+inline int16_t CellAt(const Board& b, int column, int row) {
+  return static_cast<int16_t>(column + row * b.BoardWidth);
+}
 
 // 0 apex down, 1 apex up.
 inline int16_t OrientationOf(const Board& b, int16_t cell) {
@@ -70,6 +74,10 @@ struct PixelRect {
 
 inline constexpr int kLeftMargin = 10;
 inline constexpr int kTopMargin = 44;
+
+// The face's left edge in unscaled picture pixels, centred over the board;
+// the drawing and the face's hit area both start there.
+inline int FaceLeft(const Board& b) { return 5 * (b.BoardWidth + 1); }
 
 // Rounds to the nearest integer, halves to even (exact for whole scales).
 int RoundHalfEven(double v);

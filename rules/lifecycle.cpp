@@ -1,34 +1,51 @@
 #include "rules/lifecycle.h"
 
-#include <cassert>
-
+#include "rules/geometry.h"
 #include "rules/mines.h"
 #include "rules/play.h"
+#include "rules/presets.h"
 #include "rules/texts.h"
 
 namespace varnelle {
 
-GameHooks::GameHooks()
-    : ShowOpenedCell([](int16_t) {}),
-      ShowCellMark([](int16_t, int16_t, int16_t) {}),
-      ShowClosedCell([](int16_t) {}),
-      DrawFace([](int16_t) {}),
-      DrawCounters([] {}),
-      RepaintStatusPanel([] {}),
-      RepaintWindow([] {}),
-      PaintNewBoard([] {}),
-      RefreshSurface([] {}),
-      SheetLoad([] {}),
-      LoadSettings([] {}),
-      FillCornerTable([] {}),
-      PlaySoundCue([](int16_t, bool) {}),
-      CheckBestTime([](int16_t) {}) {}
+namespace {
+
+// The default of every hook: one function per signature, so that a hook
+// still holding it can be recognised.
+template <typename... Args>
+void DoNothing(Args...) {}
+
+template <typename... Args>
+void SetDefault(std::function<void(Args...)>& hook) {
+  hook = &DoNothing<Args...>;
+}
+
+template <typename... Args>
+bool IsDefault(const std::function<void(Args...)>& hook) {
+  using Pointer = void (*)(Args...);
+  const Pointer* target = hook.template target<Pointer>();
+  return target != nullptr && *target == &DoNothing<Args...>;
+}
+
+}  // namespace
+
+GameHooks::GameHooks() {
+  ForEach([](std::string_view, auto& hook) { SetDefault(hook); });
+}
+
+std::vector<std::string_view> UnwiredHooks(const GameHooks& hooks) {
+  std::vector<std::string_view> names;
+  hooks.ForEach([&names](std::string_view name, const auto& hook) {
+    if (IsDefault(hook)) names.push_back(name);
+  });
+  return names;
+}
 
 Game::Game(Platform& p, Edition e) : platform(p), edition(e) {
-  BestName[1] = "Pelbo";
-  BestName[2] = "Moriv";
-  BestName[3] = "Zotto";
-  for (auto& name : BestName) name.resize(NameLength, ' ');
+  for (size_t i = 0; i < BestName.size(); ++i) {
+    BestName[i] = std::string(text::kDefaultBestNames[i]);
+    BestName[i].resize(NameLength, ' ');
+  }
 }
 
 std::string NumberText(int value) {
@@ -65,13 +82,11 @@ void ApplyFirstStartDefaults(Game& game) {
   game.ViewScale = 1;
   game.hooks.FillCornerTable();
   p.SetChecked(MenuItem::Menu_Game_Begin, true);
-  p.SetChecked(MenuItem::Menu_Times_Mono, true);
+  p.SetChecked(kScaleItems[0], true);
   p.SetChecked(MenuItem::Menu_Game_BombVisi, false);
   p.SetChecked(MenuItem::Menu_Game_Sound, false);
   p.SetChecked(MenuItem::Menu_Game_CTRLLOCK, false);
-  p.SetChecked(
-      game.edition == Edition::A ? MenuItem::Menu_Game_AutoRef : MenuItem::Menu_Game_AllOpen,
-      false);
+  p.SetChecked(game.Traits().refreshItem, false);
   game.hooks.LoadSettings();
 }
 
@@ -79,7 +94,7 @@ void ResetCounters(Game& game) {
   game.DialogResult = 0;
   game.MinesLeft = game.board.MineCount;
   game.OpenedCount = 0;
-  game.GameState = 0;
+  game.GameState = kPlaying;
   game.ElapsedTime = 0;
   game.FacePressed = false;
   game.ExplodedCell = kNoCell;
@@ -88,7 +103,7 @@ void ResetCounters(Game& game) {
 void ClearBoard(Board& b) {
   for (int16_t i = 0; i < b.CellCount; ++i) {
     b.CellValue[i] = 0;
-    b.CellMark[i] = 0;
+    b.CellMark[i] = kNoMark;
     b.CellOpen[i] = 0;
   }
 }
@@ -111,10 +126,12 @@ void NewGame(Game& game) {
   if (firstStart) ApplyFirstStartDefaults(game);
   const std::string commandLine = p.CommandLine();
   if (commandLine == text::kSwitchSheet) game.hooks.SheetLoad();
-  game.LeftMargin = 10;
-  game.TopMargin = 44;
+  game.LeftMargin = kLeftMargin;
+  game.TopMargin = kTopMargin;
   ResetCounters(game);
-  assert(BoardIsValid(game.board));
+  // Every way to a new board validates it already; should one slip through,
+  // the game goes on with the nearest valid board rather than fail.
+  if (!BoardIsValid(game.board)) ClampBoard(game.board);
   ClearBoard(game.board);
   // Edition A draws on the window itself; edition B's board surface takes
   // the picture's size, which the drawing side reads from the game.
@@ -123,14 +140,14 @@ void NewGame(Game& game) {
     SizeWindowHeight(game);
   }
   game.FirstLoadDone = true;
-  if (game.edition == Edition::B) game.hooks.PaintNewBoard();
+  if (game.Traits().retainedPicture) game.hooks.PaintNewBoard();
   PlaceMines(game);
   if (commandLine == text::kSwitchPomu) {
     p.MessageBox(std::string(text::kPomuLine1) + text::kLineBreak +
-                 std::string(game.edition == Edition::A ? text::kPomuLine2A : text::kPomuLine2B));
+                 std::string(game.Traits().pomuLine2));
   }
   if (commandLine == text::kSwitchDump) p.MessageBox(BoardDump(game.board));
-  if (game.edition == Edition::A) {
+  if (!game.Traits().retainedPicture) {
     p.ShowWindow();
     game.hooks.RepaintWindow();
   }
@@ -140,7 +157,7 @@ void ResetBoard(Game& game) {
   Board& b = game.board;
   for (int16_t column = 0; column < b.BoardWidth; ++column) {
     for (int16_t row = 0; row < b.BoardHeight; ++row) {
-      game.hooks.ShowClosedCell(static_cast<int16_t>(column + row * b.BoardWidth));
+      game.hooks.ShowClosedCell(CellAt(b, column, row));
     }
   }
   StartTimer(game.platform);
@@ -158,7 +175,7 @@ void ResetBoard(Game& game) {
 
 void TimerTick(Game& game) {
   Platform& p = game.platform;
-  if (game.GameState != 0) {
+  if (game.GameState != kPlaying) {
     p.SetTimerEnabled(false);
     return;
   }
@@ -168,7 +185,7 @@ void TimerTick(Game& game) {
         game.ElapsedTime < kTimeCap ? static_cast<int16_t>(game.ElapsedTime + 1) : kTimeCap;
   }
   p.SetCaption(TimeCaption(game));
-  if (game.edition == Edition::A) game.hooks.DrawCounters();
+  if (game.Traits().ledCounters) game.hooks.DrawCounters();
 }
 
 std::string BoardDump(const Board& b) {

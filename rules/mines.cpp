@@ -27,7 +27,7 @@ void PlaceMines(Game& game) {
   int16_t placed = 0;
   while (placed < b.MineCount) {
     const int16_t i = DrawCell(game);
-    if (b.CellValue[i] > 12) continue;
+    if (IsMined(b, i)) continue;
     b.CellValue[i] = static_cast<int16_t>(b.CellValue[i] + MineBias);
     ++placed;
     AddToNeighbours(b, i, 1);
@@ -36,13 +36,13 @@ void PlaceMines(Game& game) {
 
 bool RelocateMine(Game& game, int16_t p) {
   Board& b = game.board;
-  if (b.CellValue[p] <= 12) return false;
+  if (!IsMined(b, p)) return false;
   b.CellValue[p] = static_cast<int16_t>(b.CellValue[p] - MineBias);
   AddToNeighbours(b, p, -1);
   int16_t c;
   do {
     c = DrawCell(game);
-  } while (b.CellValue[c] > 12 || c == p);
+  } while (IsMined(b, c) || c == p);
   b.CellValue[c] = static_cast<int16_t>(b.CellValue[c] + MineBias);
   AddToNeighbours(b, c, 1);
   return true;

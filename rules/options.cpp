@@ -13,7 +13,8 @@ void CheckBoardChoice(Game& game, MenuItem chosen) {
 }
 
 void ChoosePreset(Game& game, int16_t difficulty) {
-  const Preset& preset = kPresets.at(difficulty - 1);
+  if (difficulty < 1 || difficulty > static_cast<int16_t>(kPresets.size())) return;
+  const Preset& preset = kPresets[difficulty - 1];
   if (game.Checked(preset.item)) return;
   SetBoardSize(game.board, preset.BoardWidth, preset.BoardHeight, preset.MineCount);
   CheckBoardChoice(game, preset.item);
@@ -22,7 +23,8 @@ void ChoosePreset(Game& game, int16_t difficulty) {
 }
 
 void SetScale(Game& game, int16_t scale) {
-  const MenuItem chosen = kScaleItems.at(scale - 1);
+  if (scale < 1 || scale > static_cast<int16_t>(kScaleItems.size())) return;
+  const MenuItem chosen = kScaleItems[scale - 1];
   for (MenuItem item : kScaleItems) game.platform.SetChecked(item, item == chosen);
   game.ViewScale = scale;
 }
@@ -34,8 +36,7 @@ void ToggleOption(Game& game, MenuItem item) {
 void ChangeBoard(Game& game) {
   Board& b = game.board;
   BoardSizeChoice choice{b.MineCount, b.BoardWidth, b.BoardHeight};
-  const int16_t minWidth = game.edition == Edition::A ? 8 : 5;
-  if (game.platform.RunBoardSizeDialog(choice, minWidth)) {
+  if (game.platform.RunBoardSizeDialog(choice, game.Traits().minBoardWidth)) {
     SetBoardSize(b, choice.width, choice.height, choice.mines);
     game.DialogResult = 1;
   }
@@ -46,11 +47,10 @@ void ChangeBoard(Game& game) {
 }
 
 void ShowAboutBox(Game& game) {
-  const bool a = game.edition == Edition::A;
-  const std::string_view programFile = a ? text::kProgramFileA : text::kProgramFileB;
-  const bool icon = game.platform.FileExists(std::string(programFile));
+  const EditionTraits& traits = game.Traits();
+  const bool icon = game.platform.FileExists(std::string(traits.programFile));
   game.platform.ShowAbout(
-      std::string(a ? text::kAboutTitleA : text::kAboutTitleB),
+      std::string(traits.aboutTitle),
       std::string(text::kCopyright) + text::kLineBreak + std::string(text::kNotAffiliated), icon);
 }
 

@@ -4,8 +4,11 @@
 // recording fake. Sizes and positions are in window units unless a name says
 // pixels; the pixel factors convert (1 on a pixel-based window system).
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnelle {
@@ -33,6 +36,49 @@ enum class MenuItem : int {
   Menu_Help_About,
   kCount
 };
+
+// Each item's name, the one the menus carry as object name and the tests
+// print; in enum order, which the check below holds the table to.
+struct MenuItemName {
+  MenuItem item;
+  std::string_view name;
+};
+
+// clang-format off
+inline constexpr std::array<MenuItemName, static_cast<size_t>(MenuItem::kCount)> kMenuItemNames = {{
+    {MenuItem::Menu_Game_New, "Menu_Game_New"},
+    {MenuItem::Menu_Game_Begin, "Menu_Game_Begin"},
+    {MenuItem::Menu_Game_Imme, "Menu_Game_Imme"},
+    {MenuItem::Menu_Game_Expert, "Menu_Game_Expert"},
+    {MenuItem::Menu_Game_Change, "Menu_Game_Change"},
+    {MenuItem::Menu_Game_High, "Menu_Game_High"},
+    {MenuItem::Menu_Game_BombVisi, "Menu_Game_BombVisi"},
+    {MenuItem::Menu_Game_AllOpen, "Menu_Game_AllOpen"},
+    {MenuItem::Menu_Game_Sound, "Menu_Game_Sound"},
+    {MenuItem::Menu_Game_AutoRef, "Menu_Game_AutoRef"},
+    {MenuItem::Menu_Game_CTRLLOCK, "Menu_Game_CTRLLOCK"},
+    {MenuItem::Menu_Game_Exit, "Menu_Game_Exit"},
+    {MenuItem::Menu_Times_Mono, "Menu_Times_Mono"},
+    {MenuItem::Menu_Times_Di, "Menu_Times_Di"},
+    {MenuItem::Menu_Times_Tri, "Menu_Times_Tri"},
+    {MenuItem::Menu_Help_AutoPilot, "Menu_Help_AutoPilot"},
+    {MenuItem::Menu_Help_ManRef, "Menu_Help_ManRef"},
+    {MenuItem::Menu_Help_About, "Menu_Help_About"},
+}};
+// clang-format on
+
+constexpr bool InEnumOrder(const std::array<MenuItemName, kMenuItemNames.size()>& names) {
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (static_cast<size_t>(names[i].item) != i || names[i].name.empty()) return false;
+  }
+  return true;
+}
+static_assert(InEnumOrder(kMenuItemNames), "one kMenuItemNames row per MenuItem, in enum order");
+
+inline std::string_view NameOf(MenuItem item) {
+  const auto i = static_cast<size_t>(item);
+  return i < kMenuItemNames.size() ? kMenuItemNames[i].name : std::string_view{};
+}
 
 struct TimeOfDay {
   int hour = 0;
@@ -70,7 +116,6 @@ class Platform {
 
   // Main window.
   virtual void SetCaption(const std::string& text) = 0;
-  virtual std::string Caption() const = 0;
   virtual Extent OuterSize() const = 0;
   virtual Extent ClientSize() const = 0;
   virtual void SetOuterWidth(int width) = 0;

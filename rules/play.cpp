@@ -13,7 +13,7 @@ namespace {
 bool Sound(const Game& game) { return game.Checked(MenuItem::Menu_Game_Sound); }
 
 void RefreshIfB(Game& game) {
-  if (game.edition == Edition::B) game.hooks.RefreshSurface();
+  if (game.Traits().retainedPicture) game.hooks.RefreshSurface();
 }
 
 void RevealAfterLoss(Game& game, int16_t p) {
@@ -22,10 +22,10 @@ void RevealAfterLoss(Game& game, int16_t p) {
     if (i == p) continue;
     const bool mined = IsMined(b, i);
     const int16_t mark = b.CellMark[i];
-    if (mined && (mark == 0 || mark == 2)) {
-      game.hooks.ShowCellMark(i, 0, kOverlayMine);
-    } else if (mark == 1 && !mined) {
-      game.hooks.ShowCellMark(i, 0, kOverlayWrongFlag);
+    if (mined && (mark == kNoMark || mark == kQuestionMark)) {
+      game.hooks.ShowCellMark(i, kNoMark, kOverlayMine);
+    } else if (mark == kFlagMark && !mined) {
+      game.hooks.ShowCellMark(i, kNoMark, kOverlayWrongFlag);
     }
   }
 }
@@ -36,9 +36,9 @@ void Win(Game& game) {
   game.hooks.DrawFace(kFaceWon);
   game.platform.SetCaption(std::string(text::kTimePrefix) + NumberText(game.ElapsedTime) +
                            std::string(text::kWonSuffix));
-  game.GameState = 2;
+  game.GameState = kWon;
   for (int16_t i = 0; i < b.CellCount; ++i) {
-    if (b.CellOpen[i] == 0) game.hooks.ShowCellMark(i, 0, kOverlayFlag);
+    if (b.CellOpen[i] == 0) game.hooks.ShowCellMark(i, kNoMark, kOverlayFlag);
   }
   RefreshIfB(game);
   game.hooks.CheckBestTime(game.ElapsedTime);
@@ -50,7 +50,7 @@ void OpenCell(Game& game, int16_t p) {
   Board& b = game.board;
   game.hooks.DrawFace(kFaceSurprised);
   const int16_t value = b.CellValue[p];
-  if (value <= 12) {
+  if (!IsMineValue(value)) {
     game.hooks.PlaySoundCue(kCueOpen, Sound(game));
     game.hooks.ShowOpenedCell(p);
     RefreshIfB(game);
@@ -66,19 +66,19 @@ void OpenCell(Game& game, int16_t p) {
     RefreshIfB(game);
     game.hooks.DrawFace(kFaceLost);
     const bool hidden = game.Checked(MenuItem::Menu_Game_BombVisi);
-    if (game.edition == Edition::A) {
+    if (!game.Traits().retainedPicture) {
       game.ExplodedCell = p;
-      // Remembers how the lost board is drawn, so that the face-button reset
-      // undraws what is on screen even if the option changes afterwards.
+      // Remembers how the lost board is drawn, so that the face button counts
+      // the looks to undo by what is on screen even if the option changes.
       game.MinesHiddenAtLoss = hidden ? -1 : 0;
     }
-    game.GameState = 1;
+    game.GameState = kLost;
     if (!hidden) {
       RevealAfterLoss(game, p);
       RefreshIfB(game);
     }
   }
-  if (b.CellValue[p] < 13 && game.OpenedCount == b.CellCount - b.MineCount) Win(game);
+  if (!IsMined(b, p) && game.OpenedCount == b.CellCount - b.MineCount) Win(game);
 }
 
 void OpenRegion(Game& game, int16_t p) {
@@ -93,7 +93,7 @@ void OpenRegion(Game& game, int16_t p) {
     const int16_t c = queue[read];
     for (int16_t d = 0; d < kDirectionCount; ++d) {
       const int16_t n = NeighbourOf(b, c, d);
-      if (n < 0 || b.CellOpen[n] != 0 || b.CellMark[n] != 0) continue;
+      if (n < 0 || b.CellOpen[n] != 0 || b.CellMark[n] != kNoMark) continue;
       game.hooks.ShowOpenedCell(n);
       b.CellOpen[n] = 1;
       ++game.OpenedCount;
@@ -104,46 +104,63 @@ void OpenRegion(Game& game, int16_t p) {
   }
 }
 
+ClosedNeighbours SurveyClosed(const Board& b, int16_t cell, std::span<const int16_t> directions) {
+  static constexpr std::array<int16_t, kDirectionCount> kAll = {0, 1, 2, 3, 4,  5,
+                                                                6, 7, 8, 9, 10, 11};
+  if (directions.empty()) directions = kAll;
+  ClosedNeighbours out;
+  for (const int16_t d : directions) {
+    const int16_t n = NeighbourOf(b, cell, d);
+    if (n == -1 || b.CellOpen[n] != 0) continue;
+    out.cells[out.count++] = n;
+    if (b.CellMark[n] == kFlagMark) ++out.flags;
+    if (b.CellMark[n] == kNoMark) ++out.unmarked;
+  }
+  return out;
+}
+
+void PlaceFlag(Game& game, int16_t p) {
+  game.hooks.ShowCellMark(p, kFlagMark, kOverlayNone);
+  game.board.CellMark[p] = kFlagMark;
+  --game.MinesLeft;
+}
+
 void CycleMark(Game& game, int16_t p) {
   Board& b = game.board;
   game.hooks.PlaySoundCue(kCueMark, Sound(game));
   switch (b.CellMark[p]) {
-    case 0:
-      game.hooks.ShowCellMark(p, 1, kOverlayNone);
-      b.CellMark[p] = 1;
-      --game.MinesLeft;
+    case kNoMark:
+      PlaceFlag(game, p);
       break;
-    case 1:
-      game.hooks.ShowCellMark(p, 2, kOverlayNone);
-      b.CellMark[p] = 2;
+    case kFlagMark:
+      game.hooks.ShowCellMark(p, kQuestionMark, kOverlayNone);
+      b.CellMark[p] = kQuestionMark;
       ++game.MinesLeft;
       break;
-    case 2:
-      game.hooks.ShowCellMark(p, 0, kOverlayNone);
-      b.CellMark[p] = 0;
+    case kQuestionMark:
+      game.hooks.ShowCellMark(p, kNoMark, kOverlayNone);
+      b.CellMark[p] = kNoMark;
       break;
     default:
       break;
   }
 }
 
-void Chord(Game& game, int16_t p) {
+bool Chord(Game& game, int16_t p) {
   Board& b = game.board;
-  if (b.CellValue[p] == 0) return;
-  std::array<int16_t, kDirectionCount> list;
-  int count = 0;
-  int flags = 0;
-  for (int16_t d = 0; d < kDirectionCount; ++d) {
-    const int16_t n = NeighbourOf(b, p, d);
-    if (n == -1 || b.CellOpen[n] != 0) continue;
-    list[count++] = n;
-    if (b.CellMark[n] == 1) ++flags;
+  if (b.CellValue[p] == 0) return false;
+  const ClosedNeighbours closed = SurveyClosed(b, p);
+  if (closed.flags != b.CellValue[p]) return false;
+  bool opened = false;
+  for (int i = 0; i < closed.count && game.GameState == kPlaying; ++i) {
+    // Read afresh: an earlier opening's region may have opened it.
+    const int16_t n = closed.cells[i];
+    if (b.CellMark[n] != kFlagMark && b.CellOpen[n] == 0) {
+      OpenCell(game, n);
+      opened = true;
+    }
   }
-  if (flags != b.CellValue[p]) return;
-  for (int i = 0; i < count && game.GameState == 0; ++i) {
-    const int16_t n = list[i];
-    if (b.CellMark[n] != 1 && b.CellOpen[n] == 0) OpenCell(game, n);
-  }
+  return opened;
 }
 
 std::string TimeCaption(const Game& game) {

@@ -2,6 +2,7 @@
 // Every text of the game's own that the rules show, in one place. The
 // program and its tests read these; none is spelled anywhere else.
 
+#include <array>
 #include <string_view>
 
 namespace varnelle::text {
@@ -22,6 +23,10 @@ inline constexpr std::string_view kSwitchDump = "/r";
 inline constexpr std::string_view kSwitchPomu = "/pomu";
 
 inline constexpr std::string_view kSheetFile = "T_all2.bmp";
+
+// Holders of the empty records, by preset 1..3 (index 0 unused).
+inline constexpr std::array<std::string_view, 4> kDefaultBestNames = {"", "Pelbo", "Moriv",
+                                                                      "Zotto"};
 
 }  // namespace varnelle::text
 

@@ -1,22 +1,36 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need (only the missing
 # ones; through sudo when not root), then configures and builds in Release.
-# Usage: scripts/setup.sh [build-dir]
+# With --play, only what building and playing the game needs: no test tools,
+# no benchmarks.
+# Usage: scripts/setup.sh [--play] [build-dir]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+play=0
+if [ "${1:-}" = "--play" ]; then
+  play=1
+  shift
+fi
 build=${1:-$here/build}
 
 packages=(
   g++ cmake ninja-build pkg-config
   qt6-base-dev qt6-qpa-plugins
-  libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-mixer-dev
   fonts-ipafont-gothic
-  xvfb xdotool x11-utils imagemagick
-  desktop-file-utils appstream dpkg-dev file lintian
-  clang-14 libclang-rt-14-dev
 )
+testing=ON
+if ((play)); then
+  testing=OFF
+else
+  packages+=(
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xdotool x11-utils imagemagick
+    desktop-file-utils appstream dpkg-dev file lintian
+    clang-14 libclang-rt-14-dev
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -35,5 +49,6 @@ if ((${#missing[@]})); then
 fi
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DBUILD_TESTING="$testing" -DVARNELLE_BENCHMARKS="$testing" >/dev/null
 cmake --build "$build" -j "$jobs"

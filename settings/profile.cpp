@@ -371,7 +371,7 @@ Character CharacterAt(std::string_view s) {
   uint32_t code = lead & (0x7F >> length);
   for (size_t i = 1; i < length; ++i) {
     const auto c = static_cast<unsigned char>(s[i]);
-    if ((c & 0xC0) != 0x80) return {1, 2};
+    if (!IsContinuationByte(s[i])) return {1, 2};
     code = (code << 6) | (c & 0x3F);
   }
   const bool halfWidthKatakana = code >= 0xFF61 && code <= 0xFF9F;

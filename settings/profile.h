@@ -35,6 +35,9 @@ inline constexpr int kProfileTextLimit = 80;
 // it goes ahead on its own.
 inline constexpr std::chrono::milliseconds kProfileLockTimeout{2000};
 
+// A byte inside a UTF-8 character, never its first: cuts fall before it.
+inline bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
 // The value's optional sign and leading decimal digits, clamped to 16 bits.
 // A value without digits reads as 0; a missing key, a key without '=', an
 // empty value or a missing file reads as defaultValue (clamped likewise).

@@ -2,6 +2,7 @@
 
 #include "rules/lifecycle.h"
 #include "rules/texts.h"
+#include "settings/profile.h"
 #include "settings/settings_texts.h"
 
 namespace varnelle {
@@ -9,8 +10,6 @@ namespace varnelle {
 namespace {
 
 bool IsPreset(int16_t d) { return d >= 1 && d <= 3; }
-
-bool StartsCharacter(char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }
 
 }  // namespace
 
@@ -23,7 +22,7 @@ std::string FittedName(std::string_view name) {
   int characters = 0;
   size_t end = 0;
   for (; end < name.size(); ++end) {
-    if (StartsCharacter(name[end]) && ++characters > NameLength) break;
+    if (!IsContinuationByte(name[end]) && ++characters > NameLength) break;
   }
   if (characters > NameLength) characters = NameLength;
   std::string out(name.substr(0, end));

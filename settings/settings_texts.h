@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "rules/texts.h"
+
 namespace varnelle::text {
 
 inline constexpr std::string_view kSettingsFile = "Ostrel.INI";
@@ -12,9 +14,8 @@ inline constexpr std::string_view kSettingsSection = "Ostrel";
 
 inline constexpr std::string_view kWriteFailed = "Error While writing profile string.";
 
-// Holders of the empty records, by preset 1..3 (index 0 unused).
-inline constexpr std::array<std::string_view, 4> kDefaultBestNames = {"", "Pelbo", "Moriv",
-                                                                      "Zotto"};
+// The holders of the empty records, kDefaultBestNames, are in rules/texts.h:
+// a new game's records start with them.
 
 // The best-time message box.
 inline constexpr std::string_view kBestTimesTitle = "ハイスコア";

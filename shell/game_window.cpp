@@ -19,7 +19,6 @@
 #include "render/frame.h"
 #include "rules/lifecycle.h"
 #include "rules/options.h"
-#include "rules/sound_cue.h"
 #include "settings/records.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
@@ -28,6 +27,7 @@
 #include "shell/qt_platform.h"
 #include "shell/sound/sound_player.h"
 #include "shell/window_fit.h"
+#include "wiring/wiring.h"
 
 // The installed data folder relative to the programs' folder; the install
 // rules set it to match where they put the two.
@@ -72,10 +72,7 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   game_->rng = Rng((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
 
   BuildMenus();
-  InstallRenderHooks(*game_, renderer_);
-  InstallSettingsHooks(*game_);
-  InstallAutopilotHooks(*game_);
-  game_->hooks.PlaySoundCue = [this](int16_t cue, bool on) { PlaySoundCue(*platform_, cue, on); };
+  InstallGameHooks(*game_, renderer_);
 
   connect(&timer_, &QTimer::timeout, this, [this] { TimerTick(*game_); });
   view_->onPress = [this](Button b, Modifiers m, QPointF p) {
@@ -94,7 +91,7 @@ GameWindow::~GameWindow() = default;
 
 void GameWindow::Start() {
   NewGame(*game_);
-  if (edition_ == Edition::B) show();
+  if (TraitsOf(edition_).retainedPicture) show();
   KeepOnScreen();
 }
 
@@ -327,6 +324,14 @@ void GameWindow::SaveOnce() {
   SaveSettings(*game_);
 }
 
+void GameWindow::SetTimerRunning(bool running) {
+  if (running) {
+    timer_.start();
+  } else {
+    timer_.stop();
+  }
+}
+
 void GameWindow::closeEvent(QCloseEvent* event) {
   SaveOnce();
   event->accept();
@@ -359,7 +364,7 @@ void GameWindow::showEvent(QShowEvent* event) {
 
 void GameWindow::Exposed() {
   contentLost_ = false;
-  if (edition_ == Edition::A) WindowExposed(*game_, renderer_);
+  if (!TraitsOf(edition_).retainedPicture) WindowExposed(*game_, renderer_);
 }
 
 void GameWindow::mouseReleaseEvent(QMouseEvent* event) {

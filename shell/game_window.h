@@ -63,6 +63,10 @@ class GameWindow : public QMainWindow {
   // SIGTERM.
   void SaveOnce();
 
+  // The one-second timer Timer1, whose ticks run the game's tick.
+  void SetTimerInterval(int milliseconds) { timer_.setInterval(milliseconds); }
+  void SetTimerRunning(bool running);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -72,7 +76,6 @@ class GameWindow : public QMainWindow {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  friend class QtPlatform;
   void BuildMenus();
   void FlowMenus(int width);
   bool OpenNeighbourMenu(QMenu* from, int step);

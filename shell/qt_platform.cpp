@@ -12,18 +12,13 @@
 
 #include "shell/about_box.h"
 #include "shell/dialogs/board_size_dialog.h"
+#include "shell/dialogs/form_scale.h"
 #include "shell/dialogs/name_dialog.h"
 #include "shell/game_window.h"
 #include "shell/image_file.h"
 #include "shell/sound/sound_player.h"
 
 namespace varnelle {
-
-QString DisplayText(const std::string& text) {
-  QString s = QString::fromStdString(text);
-  s.replace(QChar('\r'), QChar('\n'));
-  return s;
-}
 
 QtPlatform::QtPlatform(GameWindow& window, std::string commandLine, std::string programDirectory,
                        SoundPlayer* sound)
@@ -35,8 +30,6 @@ QtPlatform::QtPlatform(GameWindow& window, std::string commandLine, std::string 
 void QtPlatform::SetCaption(const std::string& text) {
   window_.setWindowTitle(QString::fromStdString(text));
 }
-
-std::string QtPlatform::Caption() const { return window_.windowTitle().toStdString(); }
 
 // The frame drawn by the window manager lies outside our window, so the
 // "outer" size is the client area plus a border of one scaled pixel on each
@@ -70,15 +63,9 @@ Extent QtPlatform::ScreenSize() const {
   return {s.width(), s.height()};
 }
 
-void QtPlatform::SetTimerInterval(int milliseconds) { window_.timer_.setInterval(milliseconds); }
+void QtPlatform::SetTimerInterval(int milliseconds) { window_.SetTimerInterval(milliseconds); }
 
-void QtPlatform::SetTimerEnabled(bool enabled) {
-  if (enabled) {
-    window_.timer_.start();
-  } else {
-    window_.timer_.stop();
-  }
-}
+void QtPlatform::SetTimerEnabled(bool enabled) { window_.SetTimerRunning(enabled); }
 
 bool QtPlatform::IsChecked(MenuItem item) const {
   const QAction* a = window_.action(item);
@@ -91,7 +78,7 @@ void QtPlatform::SetChecked(MenuItem item, bool checked) {
 
 void QtPlatform::MessageBox(const std::string& text) {
   QMessageBox box(&window_);
-  box.setText(DisplayText(text));
+  box.setText(DialogText(text));
   box.setStandardButtons(QMessageBox::Ok);
   box.exec();
 }
@@ -108,7 +95,7 @@ QFont ColumnsFont() {
 
 void QtPlatform::MessageBoxInColumns(const std::string& text) {
   QMessageBox box(&window_);
-  box.setText(DisplayText(text));
+  box.setText(DialogText(text));
   box.setTextFormat(Qt::PlainText);
   box.setStandardButtons(QMessageBox::Ok);
   if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
@@ -140,7 +127,7 @@ void QtPlatform::PlayWave(const std::string& file) {
 }
 
 void QtPlatform::ShowAbout(const std::string& title, const std::string& text, bool withIcon) {
-  ShowAboutDialog(&window_, QString::fromStdString(title), DisplayText(text), withIcon);
+  ShowAboutDialog(&window_, QString::fromStdString(title), DialogText(text), withIcon);
 }
 
 bool QtPlatform::RunBoardSizeDialog(BoardSizeChoice& choice, int16_t minWidth) {

@@ -17,7 +17,6 @@ class QtPlatform : public Platform {
              SoundPlayer* sound);
 
   void SetCaption(const std::string& text) override;
-  std::string Caption() const override;
   Extent OuterSize() const override;
   Extent ClientSize() const override;
   void SetOuterWidth(int width) override;
@@ -53,8 +52,5 @@ class QtPlatform : public Platform {
   const std::string programDirectory_;
   SoundPlayer* sound_;
 };
-
-// Character 13 breaks a line in the game's texts; Qt wants a newline.
-QString DisplayText(const std::string& text);
 
 }  // namespace varnelle

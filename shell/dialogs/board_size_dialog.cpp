@@ -112,12 +112,12 @@ class BoardSizeDialog : public QDialog {
   }
 
   void Load(const BoardSizeChoice& start, int16_t minWidth) {
-    FontScale = FontScaleOf(*label1_);
+    const float scale = FontScaleOf(*label1_);
     for (QWidget* w : std::initializer_list<QWidget*>{label1_, label2_, label3_, command3_,
                                                       command4_, vScroll1_, vScroll2_, vScroll3_}) {
-      ScaleControl(*w);
+      ScaleControl(*w, scale);
     }
-    ScaleForm(*this);
+    ScaleForm(*this, scale);
     // The window system tells the dialog's frame only once it is shown; the
     // main window's frame, drawn by the same window manager, stands in.
     Centre(parentWidget() != nullptr ? FrameOf(*parentWidget()->window()) : QMargins());

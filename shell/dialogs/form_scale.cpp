@@ -6,8 +6,6 @@
 
 namespace varnelle {
 
-float FontScale = 1;
-
 namespace {
 
 int ToTwips(int pixels) { return pixels * kTwipsPerPixel; }
@@ -16,9 +14,9 @@ int ToPixels(int twips) {
   return static_cast<int>(std::lround(twips / static_cast<double>(kTwipsPerPixel)));
 }
 
-// Int(value * FontScale) in single precision, as the layout factor is kept.
-int Scaled(int twips) {
-  return static_cast<int>(std::floor(static_cast<float>(twips) * FontScale));
+// Int(value * scale) in single precision, as the layout factor is kept.
+int Scaled(int twips, float scale) {
+  return static_cast<int>(std::floor(static_cast<float>(twips) * scale));
 }
 
 }  // namespace
@@ -34,28 +32,30 @@ QRect TwipsRect(int left, int top, int width, int height) {
   return QRect(ToPixels(left), ToPixels(top), ToPixels(width), ToPixels(height));
 }
 
-void ScaleForm(QWidget& window) {
+void ScaleForm(QWidget& window, float scale) {
   // The toolkit's frame is known once the window is shown; before that it
   // counts as nothing and the whole size is client area.
   const QSize client = window.size();
   const QSize frame = window.frameGeometry().size() - client;
   const int clientHeight = ToTwips(client.height());
   const int outerWidth = ToTwips(client.width() + frame.width());
-  const int newClientHeight = Scaled(clientHeight);
-  const int newOuterWidth = Scaled(outerWidth);
+  const int newClientHeight = Scaled(clientHeight, scale);
+  const int newOuterWidth = Scaled(outerWidth, scale);
   window.setFixedSize(ToPixels(newOuterWidth) - frame.width(), ToPixels(newClientHeight));
 }
 
-void ScaleControl(QWidget& control) {
+void ScaleControl(QWidget& control, float scale) {
   const QRect g = control.geometry();
-  control.setGeometry(ToPixels(Scaled(ToTwips(g.x()))), ToPixels(Scaled(ToTwips(g.y()))),
-                      ToPixels(Scaled(ToTwips(g.width()))), ToPixels(Scaled(ToTwips(g.height()))));
+  control.setGeometry(
+      ToPixels(Scaled(ToTwips(g.x()), scale)), ToPixels(Scaled(ToTwips(g.y()), scale)),
+      ToPixels(Scaled(ToTwips(g.width()), scale)), ToPixels(Scaled(ToTwips(g.height()), scale)));
 }
 
-void ScaleTextBox(QWidget& control) {
+void ScaleTextBox(QWidget& control, float scale) {
   const QRect g = control.geometry();
-  control.setGeometry(ToPixels(Scaled(ToTwips(g.x()))), ToPixels(Scaled(ToTwips(g.y()))),
-                      ToPixels(Scaled(ToTwips(g.width()))), g.height());
+  control.setGeometry(ToPixels(Scaled(ToTwips(g.x()), scale)),
+                      ToPixels(Scaled(ToTwips(g.y()), scale)),
+                      ToPixels(Scaled(ToTwips(g.width()), scale)), g.height());
 }
 
 QString DialogText(std::string_view text) {

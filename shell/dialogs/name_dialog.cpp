@@ -51,11 +51,11 @@ class NameDialog : public QDialog {
 
  private:
   void Load(QWidget* parent, const std::string& name) {
-    FontScale = FontScaleOf(*label1_);
-    ScaleControl(*label1_);
-    ScaleControl(*command1_);
-    ScaleForm(*this);
-    ScaleTextBox(*text1_);
+    const float scale = FontScaleOf(*label1_);
+    ScaleControl(*label1_, scale);
+    ScaleControl(*command1_, scale);
+    ScaleForm(*this, scale);
+    ScaleTextBox(*text1_, scale);
     if (parent != nullptr) move(parent->window()->pos());
     text1_->setText(QString::fromStdString(name));
     text1_->selectAll();

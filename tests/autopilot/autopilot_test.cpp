@@ -8,6 +8,7 @@
 #include "rules/mines.h"
 #include "rules/play.h"
 #include "tests/autopilot/pilot_test_support.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle {
 namespace {
@@ -71,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(Times, TimePenaltyTest,
                          ::testing::Values(PenaltyCase{"JustBelow", 8499, 9499},
                                            PenaltyCase{"AtTheLimit", 8500, 8500},
                                            PenaltyCase{"BeforeTheFirstOpening", 0, 1000}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(AutoPilot, FreshBoardEndsAfterOnePassWithOnlyThePenalty) {
   for (const Edition edition : {Edition::A, Edition::B}) {
@@ -132,19 +133,20 @@ TEST_P(QuestionMarkTest, KeepsItsMark) {
   t.Set(c.before);
   std::vector<int16_t> questioned;
   for (int16_t i = 0; i < t.game.board.CellCount; ++i) {
-    if (t.game.board.CellMark[i] == 2) questioned.push_back(i);
+    if (t.game.board.CellMark[i] == kQuestionMark) questioned.push_back(i);
   }
 
   RunAutoPilot(t.game);
 
   EXPECT_EQ(PictureOf(t.game.board), Picture(c.after));
   EXPECT_EQ(t.game.MinesLeft, c.minesLeftAfter);
-  EXPECT_EQ(t.game.GameState, 0);
-  for (const int16_t i : questioned) EXPECT_EQ(t.game.board.CellMark[i], 2) << "cell " << i;
+  EXPECT_EQ(t.game.GameState, kPlaying);
+  for (const int16_t i : questioned)
+    EXPECT_EQ(t.game.board.CellMark[i], kQuestionMark) << "cell " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, QuestionMarkTest, ::testing::ValuesIn(kQuestionMarkCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 class FlaggingTest : public ::testing::TestWithParam<Edition> {};
 
@@ -191,9 +193,9 @@ TEST(AutoPilot, WinInTheLastSearchRunsOneMoreFlaggingPass) {
 
   RunAutoPilot(t.game);
 
-  EXPECT_EQ(t.game.GameState, 2);
+  EXPECT_EQ(t.game.GameState, kWon);
   EXPECT_EQ(t.game.MinesLeft, 0);
-  EXPECT_EQ(t.game.board.CellMark[t.Cell(5, 3)], 1);
+  EXPECT_EQ(t.game.board.CellMark[t.Cell(5, 3)], kFlagMark);
   EXPECT_EQ(t.platform.caption, kAutoPilotCaptions[1]);
   const Lines& log = t.platform.log;
   const auto win = std::find(log.begin(), log.end(), "CheckBestTime 1000");
@@ -211,7 +213,7 @@ TEST(AutoPilot, WrongPlayerFlagLosesInChordingAndStops) {
 
   RunAutoPilot(t.game);
 
-  EXPECT_EQ(t.game.GameState, 1);
+  EXPECT_EQ(t.game.GameState, kLost);
   EXPECT_EQ(PictureOf(t.game.board), Picture({"*F.ooo", "oooooo", "oooooo", "oooooo", "oooooo"}));
   EXPECT_EQ(t.platform.LogStartingWith("PlaySoundCue ").size(), 1u) << "opened after the loss";
   EXPECT_EQ(t.platform.caption, kAutoPilotCaptions[1]);
@@ -250,16 +252,16 @@ TEST_P(RandomBoardTest, NeverOpensAMineFlagsOnlyMinesAndStops) {
     const auto first = static_cast<int16_t>((seed * 7919) % b.CellCount);
     RelocateMine(game, first);
     OpenCell(game, first);
-    if (game.GameState != 0) continue;  // the first opening already won
+    if (game.GameState != kPlaying) continue;  // the first opening already won
     const int16_t openedBefore = game.OpenedCount;
     platform.log.clear();
 
     RunAutoPilot(game);
 
-    ASSERT_NE(game.GameState, 1) << "opened a mine";
+    ASSERT_NE(game.GameState, kLost) << "opened a mine";
     int16_t flags = 0;
     for (int16_t i = 0; i < b.CellCount; ++i) {
-      if (b.CellMark[i] != 1) continue;
+      if (b.CellMark[i] != kFlagMark) continue;
       ++flags;
       ASSERT_TRUE(IsMined(b, i)) << "flag on safe cell " << i;
     }
@@ -269,7 +271,7 @@ TEST_P(RandomBoardTest, NeverOpensAMineFlagsOnlyMinesAndStops) {
     totalFlags += flags;
     totalOpened += game.OpenedCount - openedBefore;
 
-    if (game.GameState == 0) {
+    if (game.GameState == kPlaying) {
       // Where it stopped, no rule applies any more: a second command finds
       // nothing in one pass.
       const std::vector<std::string> stopped = PictureOf(b);
@@ -287,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BoardSize{"Beginner", 8, 8, 7, 60}, BoardSize{"Intermediate", 16, 16, 27, 40},
                       BoardSize{"Expert", 30, 16, 66, 40}, BoardSize{"Smallest", 5, 5, 4, 60},
                       BoardSize{"Crowded", 20, 10, 50, 40}, BoardSize{"Largest", 50, 50, 400, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 }  // namespace
 }  // namespace varnelle

@@ -11,6 +11,7 @@
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "tests/autopilot/pilot_test_support.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle {
 namespace {
@@ -247,7 +248,7 @@ TEST_P(EitherOrSearchTest, OpensWhatTheTwinsProveSafe) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, EitherOrSearchTest, ::testing::ValuesIn(kSearchCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace varnelle

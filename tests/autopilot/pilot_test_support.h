@@ -14,21 +14,14 @@
 
 namespace varnelle::testing {
 
-class PilotGame {
+class PilotGame : public FakeGame {
  public:
-  explicit PilotGame(Edition edition = Edition::A) : game(platform, edition) {
+  explicit PilotGame(Edition edition = Edition::A) : FakeGame(edition) {
     FillCornerTable(game);
     RecordHooks(game, platform.log);
   }
 
-  void Set(const std::vector<std::string_view>& rows) {
-    SetBoardFromPicture(game, rows);
-    platform.log.clear();
-  }
-
-  int16_t Cell(int column, int row) const {
-    return static_cast<int16_t>(column + row * game.board.BoardWidth);
-  }
+  void Set(const std::vector<std::string_view>& rows) { Load(rows); }
 
   // Cells drawn as opened, in the order they were drawn.
   std::vector<int16_t> OpenedInOrder() const {
@@ -44,9 +37,6 @@ class PilotGame {
     for (int16_t i = 0; i < game.board.CellCount; ++i) n += game.board.CellOpen[i];
     return n;
   }
-
-  FakePlatform platform;
-  Game game;
 };
 
 }  // namespace varnelle::testing

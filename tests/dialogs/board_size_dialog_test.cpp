@@ -185,7 +185,7 @@ TEST_F(BoardSizeDialogTest, OpensCentredWithOkFocusedAndTheDesignedLayout) {
     EXPECT_EQ(d.windowTitle(), QString::fromUtf8("盤面の変更"));
     EXPECT_EQ(f.ok.text(), "Ok");
     EXPECT_EQ(f.cancel.text(), "Cancel");
-    EXPECT_EQ(FontScale, 1.0f);
+    EXPECT_EQ(FontScaleOf(f.minesLabel), 1.0f);
     EXPECT_EQ(d.size(), QSize(215, 118));
     EXPECT_EQ(d.minimumSize(), d.maximumSize());
     EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -215,7 +215,7 @@ TEST_F(BoardSizeDialogTest, GrowsWithTheFont) {
   FontSize doubled(19.5);
   BoardSizeChoice choice{7, 8, 8};
   Run(choice, 8, [](Form2& f) {
-    EXPECT_EQ(FontScale, 2.0f);
+    EXPECT_EQ(FontScaleOf(f.minesLabel), 2.0f);
     EXPECT_EQ(f.dialog.size(), QSize(430, 236));
     EXPECT_EQ(f.mines.geometry(), QRect(16, 128, 34, 98));
     EXPECT_EQ(f.ok.geometry(), QRect(288, 16, 122, 42));

@@ -98,7 +98,7 @@ TEST_F(NameDialogTest, OpensAtTheMainWindowsCornerWithTheDesignedLayout) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text(), QString::fromUtf8("ハイスコアです。名前を入力してください。"));
     EXPECT_EQ(ok.text(), "&OK");
-    EXPECT_EQ(FontScale, 1.0f);
+    EXPECT_EQ(FontScaleOf(*label), 1.0f);
     EXPECT_EQ(d.size(), QSize(182, 80));
     EXPECT_EQ(d.minimumSize(), d.maximumSize());
     EXPECT_FALSE(d.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint));
@@ -115,7 +115,7 @@ TEST_F(NameDialogTest, TextBoxKeepsItsHeightWhenTheFontGrows) {
   FontSize doubled(19.5);
   std::string name = "Pelbo";
   Run(name, [](QWidget& d, QLineEdit& text, QPushButton& ok) {
-    EXPECT_EQ(FontScale, 2.0f);
+    EXPECT_EQ(FontScaleOf(*d.findChild<QLabel*>("Label1")), 2.0f);
     EXPECT_EQ(d.size(), QSize(364, 160));
     EXPECT_EQ(text.geometry(), QRect(16, 64, 290, 19));
     EXPECT_EQ(ok.geometry(), QRect(96, 112, 130, 34));

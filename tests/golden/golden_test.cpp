@@ -15,8 +15,11 @@
 #include "render/renderer.h"
 #include "rules/lifecycle.h"
 #include "rules/play.h"
+#include "rules/presets.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
+#include "wiring/wiring.h"
 
 namespace varnelle::testing {
 namespace {
@@ -34,9 +37,7 @@ const std::vector<std::string_view> kBeginner = {
     "......*.",  //
 };
 
-int16_t At(const Game& g, int column, int row) {
-  return static_cast<int16_t>(column + row * g.board.BoardWidth);
-}
+int16_t At(const Game& g, int column, int row) { return CellAt(g.board, column, row); }
 
 // Flags on a mine and on a safe cell, question marks on a mine and on a safe
 // cell, a region opened, 42 seconds on the clock; edition A then opens a
@@ -47,8 +48,8 @@ Surface PlayScript(Edition edition, int scale) {
   Renderer renderer;
   game.FirstLoadDone = true;  // the first-start defaults would reset the scale
   game.ViewScale = static_cast<float>(scale);
-  platform.checks[scale == 1 ? MenuItem::Menu_Times_Mono : MenuItem::Menu_Times_Di] = true;
-  InstallRenderHooks(game, renderer);
+  platform.checks[kScaleItems[scale - 1]] = true;
+  InstallGameHooks(game, renderer);
   NewGame(game);
   SetBoardFromPicture(game, kBeginner);                         // the fresh board stays all closed
   CycleMark(game, At(game, 4, 3));                              // flag on a mine
@@ -119,7 +120,7 @@ INSTANTIATE_TEST_SUITE_P(Pictures, Golden,
                                            GoldenCase{"edition_a_scale2", Edition::A, 2},
                                            GoldenCase{"edition_b_scale1", Edition::B, 1},
                                            GoldenCase{"edition_b_scale2", Edition::B, 2}),
-                         [](const auto& info) { return info.param.name; });
+                         testing::CaseName());
 
 }  // namespace
 }  // namespace varnelle::testing

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rules/geometry.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -36,7 +37,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, HitTest8x8,
                                            HitCase{"RightOfTheLastColumn", 10 + 10 * 8 + 3, 45, -1},
                                            HitCase{"LeftHalfOfTheLastStrip", 10 + 10 * 8 + 3, 49,
                                                    7}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 // True when unscaled pixel (x, y) of the board surface lies inside the
 // triangle of `cell`, by the sprite masks.

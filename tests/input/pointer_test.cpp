@@ -6,6 +6,7 @@
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -14,15 +15,7 @@ namespace {
 using testing::FakePlatform;
 using Lines = std::vector<std::string>;
 
-struct PointerFixture : ::testing::Test {
-  FakePlatform platform;
-  Game game{platform, Edition::A};
-
-  void Load(const std::vector<std::string_view>& rows) {
-    testing::SetBoardFromPicture(game, rows);
-    testing::RecordHooks(game, platform.log);
-    platform.log.clear();
-  }
+struct PointerFixture : ::testing::Test, testing::FakeGame {
   // A pixel well inside the cell's triangle, at the current scale.
   void Press(Button b, int16_t cell, Modifiers m = {}) {
     const PixelRect box = CellBox(game.board, cell, game.ViewScale);
@@ -39,7 +32,7 @@ struct PointerFixture : ::testing::Test {
 TEST_F(PointerFixture, FirstLeftPressOnAMineOpensItAsSafe) {
   Load({"*.*.*", ".....", ".....", ".....", "....."});
   Press(Button::Left, 0);
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
   EXPECT_EQ(game.board.CellOpen[0], 1);
   EXPECT_EQ(testing::MinesOn(game.board), 3);
   EXPECT_TRUE(testing::NeighbourCountsConsistent(game.board));
@@ -50,7 +43,7 @@ TEST_F(PointerFixture, FlaggedCellIgnoresALeftPressAndItIsNoFirstOpening) {
   Press(Button::Left, 0);
   EXPECT_TRUE(platform.log.empty());
   Press(Button::Left, 2);  // still the first opening: the mine moves away
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
   EXPECT_EQ(game.board.CellOpen[2], 1);
 }
 
@@ -79,16 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
                       ChordPress{"CtrlAlt", {false, true, true}, false, false},
                       ChordPress{"PlainWithLock", {}, true, true},
                       ChordPress{"ShiftWithLock", {true, false, false}, true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(PointerFixture, RightPressCyclesMarksOnClosedCellsOnly) {
   Load({"o....", ".....", ".....", ".....", "....*"});
   Press(Button::Right, 0);
   EXPECT_TRUE(platform.log.empty());
   Press(Button::Right, 1);
-  EXPECT_EQ(game.board.CellMark[1], 1);
+  EXPECT_EQ(game.board.CellMark[1], kFlagMark);
   Press(Button::Middle, 2);
-  EXPECT_EQ(game.board.CellMark[2], 0);
+  EXPECT_EQ(game.board.CellMark[2], kNoMark);
 }
 
 TEST_F(PointerFixture, AfterTheGameEndedCellsIgnorePressesButTheFaceWorks) {
@@ -120,12 +113,12 @@ TEST_F(PointerFixture, FaceHitAreaLeavesOutThePicturesTopLine) {
 TEST_F(PointerFixture, ReleaseShowsTheFaceOfTheGameState) {
   Load({".....", ".....", ".....", ".....", "....*"});
   PointerRelease(game);
-  game.GameState = 1;
+  game.GameState = kLost;
   game.MinesHiddenAtLoss = 0;
   platform.checks[MenuItem::Menu_Game_BombVisi] = true;  // toggled after the loss
   PointerRelease(game);
   EXPECT_EQ(game.MinesHiddenAtLoss, 0);  // the board still shows the mines
-  game.GameState = 2;
+  game.GameState = kWon;
   PointerRelease(game);
   EXPECT_EQ(platform.log, (Lines{"DrawFace 1", "DrawFace 3"}));
 }
@@ -154,7 +147,7 @@ TEST_P(FaceRelease, RepaintsOnlyWhenManyCellsChanged) {
   EXPECT_EQ(platform.LogStartingWith("RepaintWindow").size(), c.repaints ? 1u : 0u);
   EXPECT_EQ(platform.LogStartingWith("ShowClosedCell").size(), c.repaints ? 0u : 64u);
   EXPECT_FALSE(game.FacePressed);
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
 }
 
 INSTANTIATE_TEST_SUITE_P(Beginner, FaceRelease,
@@ -164,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(Beginner, FaceRelease,
                                            ThresholdCase{"LostMinesShown25", 1, 0, 25, false},
                                            ThresholdCase{"LostMinesHidden32", 1, -1, 32, false},
                                            ThresholdCase{"Won26", 2, 0, 26, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST(PointerEditionB, RefreshesAfterAMarkAndAlwaysStartsANewGame) {
   FakePlatform platform;

@@ -10,6 +10,7 @@
 #include "rules/lifecycle.h"
 #include "rules/play.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle::testing {
 namespace {
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
                                        OpenCell(g, cell);
                                      },
                                      CellImage::Exploded}),
-    [](const auto& info) { return info.param.name; });
+    testing::CaseName());
 
 TEST(CellDrawing, MarkCycleReturnsTheSurfaceToItsFirstState) {
   for (int scale = 1; scale <= 3; ++scale) {
@@ -88,6 +89,19 @@ TEST(CellDrawing, MarkCycleReturnsTheSurfaceToItsFirstState) {
       EXPECT_TRUE(Differences(first, d.Pixels()).empty());
     }
   }
+}
+
+// The drawing reads what a cell shows from its record: a state changed
+// before the drawing gives the same picture as the rules' order.
+TEST(CellDrawing, StateChangedBeforeTheDrawingGivesTheSamePicture) {
+  DrawnGame rulesOrder(Edition::A, kSevenBoard);
+  DrawnGame stateFirst(Edition::A, kSevenBoard);
+  const int16_t cell = rulesOrder.Cell(3, 3);
+  CycleMark(rulesOrder.game, cell);  // draws the flag, then marks the cell
+  stateFirst.game.board.CellMark[cell] = kFlagMark;
+  stateFirst.game.hooks.ShowCellMark(cell, kFlagMark, kOverlayNone);
+  EXPECT_TRUE(Differences(rulesOrder.Pixels(), stateFirst.Pixels()).empty());
+  EXPECT_EQ(LookAt(stateFirst, cell), CellImage::Flag);
 }
 
 TEST(CellDrawing, ShowingAnOpenedCellAgainChangesNoPixel) {
@@ -145,7 +159,7 @@ TEST_P(LossDrawing, RevealFollowsTheOptionAtTheLossAndRepaintTheOptionNow) {
   DrawnGame d(Edition::A, kLossBoard);
   d.platform.checks[MenuItem::Menu_Game_BombVisi] = c.hiddenAtLoss;
   OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-  ASSERT_EQ(d.game.GameState, 1);
+  ASSERT_EQ(d.game.GameState, kLost);
   ExpectLossLooks(d, c.hiddenAtLoss ? kMinesHidden : kMinesShown);
 
   d.platform.checks[MenuItem::Menu_Game_BombVisi] = c.hiddenAtRepaint;
@@ -158,25 +172,30 @@ INSTANTIATE_TEST_SUITE_P(Cells, LossDrawing,
                                            LossCase{"MinesHidden", true, true},
                                            LossCase{"ShownThenHidden", false, true},
                                            LossCase{"HiddenThenShown", true, false}),
-                         [](const auto& info) { return info.param.name; });
+                         testing::CaseName());
 
 TEST(CellDrawing, WinFlagsEveryClosedCellAlsoAfterARepaint) {
   DrawnGame d(Edition::A, {"X!*oo", "ooooo", "oo.oo", "ooooo", "oooo*"});
   const std::vector<int16_t> mines = {d.Cell(0, 0), d.Cell(1, 0), d.Cell(2, 0), d.Cell(4, 4)};
   OpenCell(d.game, d.Cell(2, 2));
-  ASSERT_EQ(d.game.GameState, 2);
+  ASSERT_EQ(d.game.GameState, kWon);
   for (int16_t cell : mines) EXPECT_EQ(LookAt(d, cell), CellImage::Flag) << cell;
   RepaintWindow(d.game, d.renderer);
   for (int16_t cell : mines) EXPECT_EQ(LookAt(d, cell), CellImage::Flag) << cell;
   EXPECT_EQ(LookAt(d, d.Cell(2, 2)), NumberImage(0));
 }
 
-// Whatever the rules draw cell by cell must equal what a full repaint draws
-// from the state they leave behind.
+// Games played through the rules, read by two properties: whatever the rules
+// draw cell by cell equals what a full repaint draws from the state they
+// leave behind, and the face-button reset afterwards leaves exactly the
+// freshly painted, all-closed board.
 struct Scenario {
   std::string name;
   std::vector<std::string_view> rows;
   std::function<void(DrawnGame&)> play;
+  // False where the scenario changes the option after the drawing, so that a
+  // repaint rightly draws otherwise.
+  bool repaintMatches = true;
 };
 
 void PrintTo(const Scenario& c, std::ostream* os) { *os << c.name; }
@@ -200,6 +219,75 @@ const std::vector<std::string_view> kWinBoard = {
     ".......*",  //
 };
 
+const std::vector<Scenario>& Scenarios() {
+  static const std::vector<Scenario> scenarios = {
+      {"Cascade", kPlayBoard, [](DrawnGame& d) { OpenCell(d.game, d.Cell(0, 0)); }},
+      {"MarksThenCascadeAroundThem", kPlayBoard,
+       [](DrawnGame& d) {
+         CycleMark(d.game, d.Cell(1, 1));
+         CycleMark(d.game, d.Cell(5, 3));
+         CycleMark(d.game, d.Cell(5, 3));
+         OpenCell(d.game, d.Cell(0, 0));
+       }},
+      {"Chord", kPlayBoard,
+       [](DrawnGame& d) {
+         OpenCell(d.game, d.Cell(4, 3));
+         CycleMark(d.game, d.Cell(4, 2));
+         Chord(d.game, d.Cell(4, 3));
+       }},
+      {"DuringPlay", kPlayBoard,
+       [](DrawnGame& d) {
+         CycleMark(d.game, d.Cell(4, 2));
+         CycleMark(d.game, d.Cell(7, 5));
+         CycleMark(d.game, d.Cell(7, 5));
+         OpenCell(d.game, d.Cell(4, 3));
+       }},
+      {"LossWithMinesShown", kLossBoard,
+       [](DrawnGame& d) { OpenCell(d.game, d.Cell(kLostColumn, kLostRow)); }},
+      {"LossWithMinesHidden", kLossBoard,
+       [](DrawnGame& d) {
+         d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+         OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+       }},
+      // The option changed after the loss: the reset still undraws what the
+      // board shows.
+      {"OptionToggledAfterLoss", kLossBoard,
+       [](DrawnGame& d) {
+         OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+         d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+       },
+       false},
+      {"OptionToggledAndRepaintedAfterLoss", kLossBoard,
+       [](DrawnGame& d) {
+         OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
+         d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
+         RepaintWindow(d.game, d.renderer);
+       }},
+      {"WinOverAQuestionMark", kWinBoard,
+       [](DrawnGame& d) {
+         CycleMark(d.game, d.Cell(7, 5));
+         CycleMark(d.game, d.Cell(7, 5));
+         OpenCell(d.game, d.Cell(0, 0));
+         ASSERT_EQ(d.game.GameState, kWon);
+       }},
+      {"WinOverAFlag", kWinBoard,
+       [](DrawnGame& d) {
+         CycleMark(d.game, d.Cell(7, 5));
+         OpenCell(d.game, d.Cell(0, 0));
+         ASSERT_EQ(d.game.GameState, kWon);
+       }},
+  };
+  return scenarios;
+}
+
+std::vector<Scenario> RepaintMatchingScenarios() {
+  std::vector<Scenario> out;
+  for (const Scenario& s : Scenarios()) {
+    if (s.repaintMatches) out.push_back(s);
+  }
+  return out;
+}
+
 class IncrementalDrawing : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(IncrementalDrawing, EqualsAFullRepaint) {
@@ -214,41 +302,9 @@ TEST_P(IncrementalDrawing, EqualsAFullRepaint) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, IncrementalDrawing,
-    ::testing::Values(
-        Scenario{"Cascade", kPlayBoard, [](DrawnGame& d) { OpenCell(d.game, d.Cell(0, 0)); }},
-        Scenario{"MarksThenCascadeAroundThem", kPlayBoard,
-                 [](DrawnGame& d) {
-                   CycleMark(d.game, d.Cell(1, 1));
-                   CycleMark(d.game, d.Cell(5, 3));
-                   CycleMark(d.game, d.Cell(5, 3));
-                   OpenCell(d.game, d.Cell(0, 0));
-                 }},
-        Scenario{"Chord", kPlayBoard,
-                 [](DrawnGame& d) {
-                   OpenCell(d.game, d.Cell(4, 3));
-                   CycleMark(d.game, d.Cell(4, 2));
-                   Chord(d.game, d.Cell(4, 3));
-                 }},
-        Scenario{"LossWithMinesShown", kLossBoard,
-                 [](DrawnGame& d) { OpenCell(d.game, d.Cell(kLostColumn, kLostRow)); }},
-        Scenario{"LossWithMinesHidden", kLossBoard,
-                 [](DrawnGame& d) {
-                   d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
-                   OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                 }},
-        Scenario{"Win", kWinBoard,
-                 [](DrawnGame& d) {
-                   CycleMark(d.game, d.Cell(7, 5));
-                   CycleMark(d.game, d.Cell(7, 5));
-                   OpenCell(d.game, d.Cell(0, 0));
-                   ASSERT_EQ(d.game.GameState, 2);
-                 }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cells, IncrementalDrawing, ::testing::ValuesIn(RepaintMatchingScenarios()),
+                         testing::CaseName());
 
-// The face-button reset undoes every changed cell one by one; the board must
-// then be exactly the freshly painted, all-closed one.
 class ResetDrawing : public ::testing::TestWithParam<Scenario> {};
 
 TEST_P(ResetDrawing, LeavesExactlyTheAllClosedBoard) {
@@ -261,44 +317,8 @@ TEST_P(ResetDrawing, LeavesExactlyTheAllClosedBoard) {
   EXPECT_TRUE(Differences(fresh.Pixels(), d.Pixels(), BoardArea(d)).empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cells, ResetDrawing,
-    ::testing::Values(Scenario{"AfterLossWithMinesShown", kLossBoard,
-                               [](DrawnGame& d) {
-                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                               }},
-                      // The option changed after the loss: the reset still
-                      // undraws what the board shows.
-                      Scenario{"OptionToggledAfterLoss", kLossBoard,
-                               [](DrawnGame& d) {
-                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                                 d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
-                               }},
-                      Scenario{"OptionToggledAndRepaintedAfterLoss", kLossBoard,
-                               [](DrawnGame& d) {
-                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                                 d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
-                                 RepaintWindow(d.game, d.renderer);
-                               }},
-                      Scenario{"AfterLossWithMinesHidden", kLossBoard,
-                               [](DrawnGame& d) {
-                                 d.platform.checks[MenuItem::Menu_Game_BombVisi] = true;
-                                 OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-                               }},
-                      Scenario{"AfterWin", kWinBoard,
-                               [](DrawnGame& d) {
-                                 CycleMark(d.game, d.Cell(7, 5));
-                                 OpenCell(d.game, d.Cell(0, 0));
-                                 ASSERT_EQ(d.game.GameState, 2);
-                               }},
-                      Scenario{"DuringPlay", kPlayBoard,
-                               [](DrawnGame& d) {
-                                 CycleMark(d.game, d.Cell(4, 2));
-                                 CycleMark(d.game, d.Cell(7, 5));
-                                 CycleMark(d.game, d.Cell(7, 5));
-                                 OpenCell(d.game, d.Cell(4, 3));
-                               }}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cells, ResetDrawing, ::testing::ValuesIn(Scenarios()),
+                         testing::CaseName());
 
 // Where a cell lands and which half of its sprite it is drawn from.
 struct PlacementCase {
@@ -343,7 +363,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"FirstCell", 1, 0, 0, {10, 44, 20, 10}, 10},
                       PlacementCase{"LastCellScale3", 3, 7, 7, {240, 363, 60, 30}, 10},
                       PlacementCase{"ApexUpScale3", 3, 7, 6, {240, 333, 60, 30}, 0}),
-    [](const auto& info) { return info.param.name; });
+    testing::CaseName());
 
 // What the player sees. Edition A shows every drawing at once, also in the
 // middle of a long command; edition B shows its picture at each refresh.

@@ -10,6 +10,7 @@
 #include "rules/lifecycle.h"
 #include "rules/play.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle::testing {
 namespace {
@@ -69,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, FrameCorners,
                                                       kBottomLeftDown, kBottomRightDown},
                                            CornerCase{"EvenWidth10x7", 10, 7, kTopRightUp,
                                                       kBottomLeftDown, kBottomRightUp}),
-                         [](const auto& info) { return info.param.name; });
+                         testing::CaseName());
 
 struct SizeCase {
   std::string name;
@@ -100,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, PictureSize,
                                            SizeCase{"BeginnerScale2", 8, 8, 2, 220, 286},
                                            SizeCase{"ExpertScale3", 30, 16, 3, 990, 693},
                                            SizeCase{"Largest", 50, 50, 1, 530, 605}),
-                         [](const auto& info) { return info.param.name; });
+                         testing::CaseName());
 
 TEST(Frame, FaceAndCounterPositionsOnTheBeginnerBoard) {
   EXPECT_EQ(FacePosition(Board{}), (PixelRect{45, 11, 20, 22}));
@@ -196,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
         CounterCase{"MinesBelowZero", 5, -1, {0, 0, 5, std::nullopt, std::nullopt, std::nullopt}},
         CounterCase{
             "MinesFarBelowZero", 42, -12, {0, 4, 2, std::nullopt, std::nullopt, std::nullopt}}),
-    [](const auto& info) { return info.param.name; });
+    testing::CaseName());
 
 TEST(Frame, NegativeMinesShowThePanelAfterARepaint) {
   DrawnGame d(Edition::A, BlankRows(8, 8));

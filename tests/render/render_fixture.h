@@ -15,6 +15,7 @@
 #include "render/sprite_sheet.h"
 #include "rules/game.h"
 #include "rules/geometry.h"
+#include "rules/presets.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/fake_platform.h"
 
@@ -96,11 +97,7 @@ class PresentRecorder : public FakePlatform {
   }
 };
 
-inline MenuItem ScaleItem(int scale) {
-  return scale == 1   ? MenuItem::Menu_Times_Mono
-         : scale == 2 ? MenuItem::Menu_Times_Di
-                      : MenuItem::Menu_Times_Tri;
-}
+inline MenuItem ScaleItem(int scale) { return kScaleItems[scale - 1]; }
 
 // A game on a board from a picture, drawn completely, with the renderer's
 // hooks installed (the other hooks do nothing).
@@ -125,9 +122,7 @@ struct DrawnGame {
   }
 
   int Scale() const { return static_cast<int>(game.ViewScale); }
-  int16_t Cell(int column, int row) const {
-    return static_cast<int16_t>(column + row * game.board.BoardWidth);
-  }
+  int16_t Cell(int column, int row) const { return CellAt(game.board, column, row); }
   const Surface& Pixels() const { return renderer.surface; }
 };
 

@@ -12,6 +12,7 @@
 #include "rules/play.h"
 #include "rules/texts.h"
 #include "tests/render/render_fixture.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle::testing {
 namespace {
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const Surface&) { return kOtherB; }},
         LoadCase{"EditionBMissingFile", Edition::B, std::nullopt,
                  [](const Surface& s) { return s; }}),
-    [](const auto& info) { return info.param.name; });
+    testing::CaseName());
 
 TEST(SheetFile, EditionBDrawsAFullSizeFileLikeItsOwnSheet) {
   LoadedGame loaded(Edition::B);

@@ -8,6 +8,7 @@
 
 #include "render/sprite_sheet.h"
 #include "render/surface.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle {
 namespace {
@@ -69,8 +70,7 @@ TEST_P(CellLookTest, IsBlackExactlyOutsideItsTriangleInBothOrientations) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLooks, CellLookTest, ::testing::ValuesIn(kLooks),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AllLooks, CellLookTest, ::testing::ValuesIn(kLooks), testing::CaseName());
 
 TEST(CellLooks, SpriteRectanglesFollowTheOrientation) {
   EXPECT_EQ(CellSpriteRect(CellImage::Closed, 1), (PixelRect{280, 0, 20, 10}));
@@ -271,7 +271,7 @@ TEST_P(FillerTest, IsBlackExactlyWhereTheTriangleLies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FourFillers, FillerTest, ::testing::ValuesIn(kFillers),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 // Every other frame piece is copied or ORed as a whole: no black at all.
 TEST(FramePieces, OtherPiecesHaveNoBlack) {

@@ -5,6 +5,8 @@
 #include <set>
 #include <vector>
 
+#include "tests/support/case_names.h"
+
 namespace varnelle {
 namespace {
 
@@ -38,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         NamedNeighbours{
             "BottomRightApexDown", 63, {53, 54, 55, -1, -1, 61, 62, -1, -1, -1, -1, -1}},
         NamedNeighbours{"SecondColumnApexDown", 9, {-1, 0, 1, 2, 3, -1, 8, 10, 11, 16, 17, 18}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(NeighbourOf, DirectionsOutsideTheTwelveGiveNone) {
   const Board b = MakeBoard(8, 8);

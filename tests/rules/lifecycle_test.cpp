@@ -5,6 +5,7 @@
 #include "rules/play.h"
 #include "rules/texts.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -14,9 +15,7 @@ using testing::FakePlatform;
 using testing::RecordHooks;
 using Lines = std::vector<std::string>;
 
-struct LifecycleFixture : ::testing::Test {
-  FakePlatform platform;
-  Game game{platform, Edition::A};
+struct LifecycleFixture : ::testing::Test, testing::FakeGame {
   void SetUp() override { RecordHooks(game, platform.log); }
 };
 
@@ -86,24 +85,58 @@ TEST_F(LifecycleFixture, LaterNewGamesKeepOptionsAndSizeOnce) {
 TEST_F(LifecycleFixture, NewGameResetsTheCountersAndTheBoard) {
   NewGame(game);
   game.board.CellOpen[3] = 1;
-  game.board.CellMark[4] = 2;
-  game.GameState = 1;
+  game.board.CellMark[4] = kQuestionMark;
+  game.GameState = kLost;
   game.ElapsedTime = 99;
   game.OpenedCount = 5;
   game.FacePressed = true;
   game.ExplodedCell = 9;
   game.DialogResult = 1;
   NewGame(game);
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
   EXPECT_EQ(game.ElapsedTime, 0);
   EXPECT_EQ(game.OpenedCount, 0);
   EXPECT_FALSE(game.FacePressed);
   EXPECT_EQ(game.ExplodedCell, kNoCell);
   EXPECT_EQ(game.DialogResult, 0);
   EXPECT_EQ(game.board.CellOpen[3], 0);
-  EXPECT_EQ(game.board.CellMark[4], 0);
+  EXPECT_EQ(game.board.CellMark[4], kNoMark);
   EXPECT_TRUE(testing::NeighbourCountsConsistent(game.board));
 }
+
+// A board that slipped past every check still gives a playable game: the
+// nearest valid board, with all its mines placed.
+struct InvalidBoardCase {
+  std::string name;
+  int16_t width, height, mines;
+  int16_t wantWidth, wantHeight, wantMines;
+};
+
+class InvalidBoard : public ::testing::TestWithParam<InvalidBoardCase> {};
+
+TEST_P(InvalidBoard, NewGamePlaysTheNearestValidBoard) {
+  const auto& c = GetParam();
+  FakePlatform platform;
+  Game game(platform, Edition::A);
+  game.board.BoardWidth = c.width;
+  game.board.BoardHeight = c.height;
+  game.board.CellCount = static_cast<int16_t>(c.width * c.height);
+  game.board.MineCount = c.mines;
+  NewGame(game);
+  EXPECT_EQ(game.board.BoardWidth, c.wantWidth);
+  EXPECT_EQ(game.board.BoardHeight, c.wantHeight);
+  EXPECT_EQ(game.board.MineCount, c.wantMines);
+  EXPECT_TRUE(BoardIsValid(game.board));
+  EXPECT_EQ(testing::MinesOn(game.board), c.wantMines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InvalidBoard,
+                         ::testing::Values(InvalidBoardCase{"TooNarrow", 3, 8, 7, 5, 8, 7},
+                                           InvalidBoardCase{"TooManyCells", 60, 60, 7, 50, 50, 7},
+                                           InvalidBoardCase{"NoMines", 8, 8, 0, 8, 8, 1},
+                                           InvalidBoardCase{"NoFreeCell", 5, 5, 25, 5, 5, 24},
+                                           InvalidBoardCase{"NegativeSide", -4, 6, 3, 5, 6, 3}),
+                         testing::CaseName());
 
 struct TickCase {
   const char* name;
@@ -133,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TickCase{"RunsOnceACellIsOpen", 1, 2, -1, "T: 3 R:-1", 3},
                       TickCase{"StopsAtTenThousand", 4, 9999, 3, "T: 10000 R: 3", 10000},
                       TickCase{"StaysAtTenThousand", 4, 10000, 0, "T: 10000 R: 0", 10000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(LifecycleFixture, TickWhileMinimisedIsLost) {
   game.OpenedCount = 1;
@@ -145,7 +178,7 @@ TEST_F(LifecycleFixture, TickWhileMinimisedIsLost) {
 
 TEST_F(LifecycleFixture, TickAfterTheGameEndedStopsTheTimerAndKeepsTheCaption) {
   platform.caption = "T: 5 R:0";
-  game.GameState = 2;
+  game.GameState = kWon;
   TimerTick(game);
   EXPECT_EQ(platform.log, (Lines{"SetTimerEnabled 0"}));
   EXPECT_EQ(platform.caption, "T: 5 R:0");
@@ -209,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(
                           false,
                           {"Tarneさん、２年間笑顔をありがとう。\rそして、さよなら・・・・。"}},
                       SwitchCase{"TwoSwitches", "/r /pomu", Edition::A, false, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(BoardDump, WritesTwoDigitsAndACommaPerCellAndBreaksEachRow) {
   FakePlatform platform;
@@ -225,7 +258,7 @@ TEST(BoardDump, WritesTwoDigitsAndACommaPerCellAndBreaksEachRow) {
 TEST_F(LifecycleFixture, ResetBoardUndrawsColumnByColumnBeforeClearing) {
   NewGame(game);
   testing::SetBoardFromPicture(game, {"o....", ".....", ".....", ".....", "....*"});
-  game.GameState = 1;
+  game.GameState = kLost;
   platform.log.clear();
   game.hooks.ShowClosedCell = [&](int16_t cell) {
     platform.log.push_back("ShowClosedCell " + std::to_string(cell) +
@@ -242,7 +275,7 @@ TEST_F(LifecycleFixture, ResetBoardUndrawsColumnByColumnBeforeClearing) {
   EXPECT_EQ(tail, (Lines{"SetTimerInterval 1000", "SetTimerEnabled 1", "SetCaption T: 0 R: 1",
                          "SetOuterWidth 82", "SetOuterHeight 132", "DrawCounters", "DrawFace 1",
                          "ShowWindow"}));
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
   EXPECT_EQ(game.board.CellOpen[0], 0);
   EXPECT_EQ(testing::MinesOn(game.board), 1);
 }

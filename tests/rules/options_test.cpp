@@ -12,15 +12,25 @@ namespace {
 using testing::FakePlatform;
 using Lines = std::vector<std::string>;
 
-struct OptionsFixture : ::testing::Test {
-  FakePlatform platform;
-  Game game{platform, Edition::A};
+struct OptionsFixture : ::testing::Test, testing::FakeGame {
   void SetUp() override {
     NewGame(game);
     platform.log.clear();
   }
   bool Checked(MenuItem item) const { return platform.IsChecked(item); }
 };
+
+// Numbers outside the tables are ignored, never read past them.
+TEST_F(OptionsFixture, PresetsAndScalesOutsideTheirTablesDoNothing) {
+  const Board before = game.board;
+  for (int16_t n : {-1, 0, 4, 1000}) {
+    ChoosePreset(game, n);
+    SetScale(game, n);
+  }
+  EXPECT_TRUE(platform.log.empty());
+  EXPECT_EQ(game.ViewScale, 1);
+  EXPECT_EQ(game.board.CellValue, before.CellValue);
+}
 
 TEST_F(OptionsFixture, CheckedPresetDoesNothing) {
   const auto cells = game.board.CellValue;

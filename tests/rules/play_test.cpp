@@ -6,6 +6,7 @@
 
 #include "rules/geometry.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -18,15 +19,7 @@ using testing::SetBoardFromPicture;
 using Picture = std::vector<std::string_view>;
 using Lines = std::vector<std::string>;
 
-struct PlayFixture : ::testing::Test {
-  FakePlatform platform;
-  Game game{platform, Edition::A};
-  Lines log;
-
-  void Load(const Picture& rows) {
-    SetBoardFromPicture(game, rows);
-    RecordHooks(game, platform.log);
-  }
+struct PlayFixture : ::testing::Test, testing::FakeGame {
   std::vector<std::string> Rows() const { return PictureOf(game.board); }
   Lines Hooks(const std::string& prefix) const { return platform.LogStartingWith(prefix); }
 };
@@ -42,7 +35,7 @@ TEST_F(PlayFixture, RegionStopsAtFlagsAndQuestionMarks) {
   OpenCell(game, 0);
   EXPECT_EQ(Rows(), (Lines{"oooF?.....", "ooo?F.....", "oooFF.....", "ooo??.....", "oooF?....*"}));
   EXPECT_EQ(game.OpenedCount, 15);
-  EXPECT_EQ(game.GameState, 0);
+  EXPECT_EQ(game.GameState, kPlaying);
 }
 
 TEST_F(PlayFixture, RegionOpensInWalkOrderAndDrawsEachCellWhileClosed) {
@@ -108,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 {"........", "..XFX...", "...o*...", "........", "........"},
                                 {"........", "..XFX...", ".ooo*...", "........", "........"},
                                 1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(PlayFixture, ChordOnAnEmptyCellDoesNothing) {
   Load({"o....", ".....", ".....", ".....", "....*"});
@@ -124,7 +117,7 @@ TEST_F(PlayFixture, LossRevealsMinesAndWrongFlagsUnlessHidden) {
     platform.checks[MenuItem::Menu_Game_BombVisi] = hidden;
     Load({"*.*.!.X.F.?.", "............", "............", "............", "............"});
     OpenCell(game, 0);
-    EXPECT_EQ(game.GameState, 1);
+    EXPECT_EQ(game.GameState, kLost);
     EXPECT_EQ(game.ExplodedCell, 0);
     EXPECT_EQ(game.board.CellOpen[0], 0);
     Lines expected{"DrawFace 2", "PlaySoundCue 2 on=0", "ShowOpenedCell 0 open=0 mark=0",
@@ -143,10 +136,10 @@ TEST_F(PlayFixture, WinShowsFlagsAndZeroMinesWhateverIsLeft) {
   game.ElapsedTime = 42;
   game.MinesLeft = 3;
   OpenCell(game, 0);
-  EXPECT_EQ(game.GameState, 2);
+  EXPECT_EQ(game.GameState, kWon);
   EXPECT_EQ(platform.caption, "T: 42 R:0");
   EXPECT_EQ(game.MinesLeft, 3);
-  EXPECT_EQ(game.board.CellMark[24], 0);
+  EXPECT_EQ(game.board.CellMark[24], kNoMark);
   const Lines tail(platform.log.end() - 5, platform.log.end());
   EXPECT_EQ(tail, (Lines{"PlaySoundCue 3 on=0", "DrawFace 4", "SetCaption T: 42 R:0",
                          "ShowCellMark 24 new=0 overlay=3 mark=0", "CheckBestTime 42"}));
@@ -160,7 +153,7 @@ TEST_F(PlayFixture, MarkCycleReturnsToNoMarkAndRestoresTheCount) {
     CycleMark(game, 7);
     EXPECT_EQ(game.MinesLeft, counts[i]);
   }
-  EXPECT_EQ(game.board.CellMark[7], 0);
+  EXPECT_EQ(game.board.CellMark[7], kNoMark);
   EXPECT_EQ(platform.log, (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 7 new=1 overlay=0 mark=0",
                                  "PlaySoundCue 4 on=0", "ShowCellMark 7 new=2 overlay=0 mark=1",
                                  "PlaySoundCue 4 on=0", "ShowCellMark 7 new=0 overlay=0 mark=2"}));

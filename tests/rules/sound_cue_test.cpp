@@ -8,6 +8,7 @@
 
 #include "rules/play.h"
 #include "tests/support/board_picture.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -15,21 +16,14 @@ namespace {
 
 using Files = std::vector<std::string>;
 
-int16_t Cell(const Game& game, int column, int row) {
-  return static_cast<int16_t>(column + row * game.board.BoardWidth);
-}
-
 // The real rules with the real cue table, sound on unless a test turns it
 // off; the fake records every wave file started.
-class SoundCueTest : public ::testing::Test {
+class SoundCueTest : public ::testing::Test, public testing::FakeGame {
  protected:
   SoundCueTest() {
     game.hooks.PlaySoundCue = [this](int16_t cue, bool on) { PlaySoundCue(platform, cue, on); };
     platform.checks[MenuItem::Menu_Game_Sound] = true;
   }
-
-  testing::FakePlatform platform;
-  Game game{platform, Edition::A};
 };
 
 struct CueCase {
@@ -58,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CueCase{"WinIsSilent", kCueWin, nullptr},
                       CueCase{"Mark", kCueMark, "flag.wav"}, CueCase{"Negative", -1, nullptr},
                       CueCase{"PastTheTable", 5, nullptr}, CueCase{"FarOutside", 32767, nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(SoundCueTest, SoundOffOpensNoFileThroughAWholeGame) {
   platform.checks[MenuItem::Menu_Game_Sound] = false;
@@ -67,10 +61,10 @@ TEST_F(SoundCueTest, SoundOffOpensNoFileThroughAWholeGame) {
                                       ".......",  //
                                       ".......",  //
                                       "......*"});
-  CycleMark(game, Cell(game, 0, 0));
-  CycleMark(game, Cell(game, 6, 4));
-  OpenCell(game, Cell(game, 3, 2));
-  ASSERT_EQ(game.GameState, 2);
+  CycleMark(game, Cell(0, 0));
+  CycleMark(game, Cell(6, 4));
+  OpenCell(game, Cell(3, 2));
+  ASSERT_EQ(game.GameState, kWon);
   EXPECT_EQ(platform.wavesPlayed, Files{});
 }
 
@@ -81,8 +75,8 @@ TEST_F(SoundCueTest, RegionOpeningGivesOneOpen) {
                                       ".......",  //
                                       ".......",  //
                                       "?.....*"});
-  OpenCell(game, Cell(game, 3, 2));
-  ASSERT_EQ(game.GameState, 0);
+  OpenCell(game, Cell(3, 2));
+  ASSERT_EQ(game.GameState, kPlaying);
   ASSERT_EQ(game.OpenedCount, 32);
   EXPECT_EQ(platform.wavesPlayed, Files{"open.wav"});
 }
@@ -96,8 +90,8 @@ TEST_F(SoundCueTest, ChordOpeningFiveCellsStartsOpenFiveTimes) {
                                       "o.oooXo",  //
                                       "o..oooo",  //
                                       "o*oooo*"});
-  Chord(game, Cell(game, 3, 2));
-  ASSERT_EQ(game.GameState, 0);
+  Chord(game, Cell(3, 2));
+  ASSERT_EQ(game.GameState, kPlaying);
   ASSERT_EQ(game.OpenedCount, 30);
   EXPECT_EQ(platform.wavesPlayed, Files(5, "open.wav"));
 }
@@ -108,8 +102,8 @@ TEST_F(SoundCueTest, WinGivesOnlyTheLastOpeningsCue) {
                                       "oo.oo",  //
                                       "ooooo",  //
                                       "oooo*"});
-  OpenCell(game, Cell(game, 2, 2));
-  ASSERT_EQ(game.GameState, 2);
+  OpenCell(game, Cell(2, 2));
+  ASSERT_EQ(game.GameState, kWon);
   EXPECT_EQ(platform.wavesPlayed, Files{"open.wav"});
 }
 
@@ -123,8 +117,8 @@ TEST_F(SoundCueTest, MineGivesBombAndTheRevealedMinesNothing) {
   game.hooks.ShowCellMark = [&revealed](int16_t, int16_t, int16_t overlay) {
     if (overlay != kOverlayNone) ++revealed;
   };
-  OpenCell(game, Cell(game, 2, 2));
-  ASSERT_EQ(game.GameState, 1);
+  OpenCell(game, Cell(2, 2));
+  ASSERT_EQ(game.GameState, kLost);
   ASSERT_EQ(revealed, 5);  // four mines and the wrong flag
   EXPECT_EQ(platform.wavesPlayed, Files{"bomb.wav"});
 }

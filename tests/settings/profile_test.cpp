@@ -18,6 +18,7 @@
 
 #include "tests/settings/temp_dir.h"
 #include "tests/settings/unprivileged.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle {
 namespace {
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a\x1A\x1A"
                  "b",
                  0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(ProfileReadFile, MissingFileOrDirectoryGivesDefaults) {
   TempDir dir;
@@ -225,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "[Other]\r\n[Ostrel]\r\nC=3\r\n\x1A"},
         WriteCase{"AddsSectionAfterHeaderWithoutBracket", "[Ostrel\r\nC=1\r\n", "C", "3",
                   "[Ostrel\r\nC=1\r\n[Ostrel]\r\nC=3\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST(ProfileWriteRoundTrip, ValuesReadBackAsWritten) {
   TempDir dir;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/settings.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"EmptyNameStoresBlanks", 1, 1, true, "", true, std::string(40, ' ')},
         RecordCase{"TrailingBlanksAreNotKept", 1, 1, true, "Ann" + std::string(45, ' '), true,
                    "Ann" + std::string(37, ' ')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(BestTimeTest, CustomOrNoBoardRecordsNothing) {
   for (int16_t d : {int16_t{0}, int16_t{4}}) {

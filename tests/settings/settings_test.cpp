@@ -18,6 +18,7 @@
 #include "settings/settings_texts.h"
 #include "tests/settings/temp_dir.h"
 #include "tests/settings/unprivileged.h"
+#include "tests/support/case_names.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -237,7 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {.checked = {M::Menu_Game_Begin, M::Menu_Times_Mono, M::Menu_Game_AllOpen,
                               M::Menu_Game_BombVisi},
                   .minesHidden = -1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 TEST_F(SettingsTest, PositionIsKeptInPixelsAndMovedInWindowUnits) {
   platform.pixelFactorX = 15;
@@ -355,7 +356,7 @@ TEST_P(SettingsRoundTrip, KeepsEverything) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, SettingsRoundTrip, ::testing::Values(Edition::A, Edition::B),
-                         [](const auto& info) { return info.param == Edition::A ? "A" : "B"; });
+                         testing::EditionName());
 
 TEST_F(SettingsTest, NameWithLineBreaksStaysOneKey) {
   auto game = Start(Edition::A);
@@ -521,7 +522,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, FailedSave,
                          ::testing::Values(FailedSaveCase{"MissingDirectoryA", Edition::A, false},
                                            FailedSaveCase{"MissingDirectoryB", Edition::B, false},
                                            FailedSaveCase{"DirectoryInPlaceA", Edition::A, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 // --- the path ---
 
@@ -548,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PathCase{"Root", "/", "/Ostrel.INI"},
                       PathCase{"TrailingSeparator", "/opt/varnelle/", "/opt/varnelle/Ostrel.INI"},
                       PathCase{"LeadingBlanks", "  /opt/v w", "/opt/v w/Ostrel.INI"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 }  // namespace
 }  // namespace varnelle

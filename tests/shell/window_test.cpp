@@ -15,11 +15,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "autopilot/autopilot.h"
+#include "rules/lifecycle.h"
 #include "rules/presets.h"
 #include "shell/game_window.h"
 #include "shell/menu_tree.h"
 #include "shell/program.h"
 #include "tests/dialogs/modal.h"
+#include "tests/support/case_names.h"
 
 namespace varnelle {
 namespace {
@@ -376,10 +379,36 @@ TEST_P(WindowFixture, CentredBigBoardStartsAtTheTopLeftWhenLargerThanTheScreen) 
   EXPECT_EQ(w.frameGeometry().topLeft(), placed.Available().topLeft());
 }
 
+// The real program start beside a settings file: the board comes from the
+// file, the picture is drawn, the auto-pilot runs on its corner table, and no
+// hook is left doing nothing. A wiring step left out of the window fails here.
+TEST_P(WindowFixture, StartBesideASettingsFileRunsEverySubsystem) {
+  QFile file(dir.filePath("Ostrel.INI"));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("[Ostrel]\r\nHeight=9\r\nWidth=12\r\nMines=10\r\nDifficulty=4\r\n");
+  file.close();
+  GameWindow started(GetParam(), "", dir.path().toStdString());
+  started.Start();
+  Game& g = started.game();
+
+  EXPECT_EQ(UnwiredHooks(g.hooks), std::vector<std::string_view>{});
+  EXPECT_EQ(g.board.BoardWidth, 12);
+  EXPECT_EQ(g.board.BoardHeight, 9);
+  EXPECT_EQ(g.board.MineCount, 10);
+  EXPECT_TRUE(started.action(MenuItem::Menu_Game_Change)->isChecked());
+  EXPECT_NE(g.CornerTable[1][0], g.CornerTable[0][0]);  // filled at the first start
+
+  const Surface& picture = started.renderer().surface;
+  ASSERT_EQ(picture.Width(), PictureWidth(g));
+  ASSERT_EQ(picture.Height(), PictureHeight(g));
+  EXPECT_NE(picture.At(1, 1), 0u) << "the frame is drawn";
+
+  started.RunMenuCommand(MenuItem::Menu_Help_AutoPilot);  // nothing to play yet
+  EXPECT_EQ(started.windowTitle(), Q(kAutoPilotCaptions[2]));
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, WindowFixture, ::testing::Values(Edition::A, Edition::B),
-                         [](const auto& info) {
-                           return std::string(info.param == Edition::A ? "A" : "B");
-                         });
+                         testing::EditionName());
 
 }  // namespace
 }  // namespace varnelle

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/case_names.h"
 #include "tools/wavegen/wave_file.h"
 
 namespace varnelle {
@@ -170,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    fs::resize_file(p, 30);
                                  }},
                       SilentCase{"Directory", [](const fs::path& p) { fs::create_directory(p); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing::CaseName());
 
 struct NoDeviceCase {
   const char* name;
@@ -211,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(Machines, NoDeviceTest,
                              // a sound card: SDL starts, the mixer fails.
                              NoDeviceCase{"DeviceWillNotOpen", "disk",
                                           "/nonexistent-varnelle-dir/out.raw"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing::CaseName());
 
 TEST_F(SoundPlayerTest, DestructionClosesEverythingAndANewPlayerStartsAfresh) {
   WriteTone(programDir_ / "cue.wav", 30);

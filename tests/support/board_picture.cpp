@@ -13,7 +13,7 @@ int MinedNeighbours(const Board& b, int16_t cell) {
   int count = 0;
   for (int16_t d = 0; d < kDirectionCount; ++d) {
     const int16_t n = NeighbourOf(b, cell, d);
-    if (n != -1 && b.CellValue[n] > 12) ++count;
+    if (n != -1 && IsMined(b, n)) ++count;
   }
   return count;
 }
@@ -35,14 +35,14 @@ void SetBoardFromPicture(Game& game, const std::vector<std::string_view>& rows) 
       b.CellMark[i] = (ch == 'F' || ch == 'X') ? 1 : (ch == '?' || ch == '!') ? 2 : 0;
       mines += MineChar(ch) ? 1 : 0;
       opened += ch == 'o' ? 1 : 0;
-      flags += b.CellMark[i] == 1 ? 1 : 0;
+      flags += b.CellMark[i] == kFlagMark ? 1 : 0;
     }
   }
   for (int16_t i = 0; i < b.CellCount; ++i) {
     b.CellValue[i] = static_cast<int16_t>(b.CellValue[i] + MinedNeighbours(b, i));
   }
   b.MineCount = mines;
-  game.GameState = 0;
+  game.GameState = kPlaying;
   game.OpenedCount = opened;
   game.MinesLeft = static_cast<int16_t>(mines - flags);
   game.ExplodedCell = kNoCell;
@@ -53,13 +53,13 @@ std::vector<std::string> PictureOf(const Board& b) {
   for (int16_t r = 0; r < b.BoardHeight; ++r) {
     std::string row;
     for (int16_t c = 0; c < b.BoardWidth; ++c) {
-      const auto i = static_cast<int16_t>(c + r * b.BoardWidth);
-      const bool mine = b.CellValue[i] > 12;
+      const int16_t i = CellAt(b, c, r);
+      const bool mine = IsMined(b, i);
       if (b.CellOpen[i]) {
         row += 'o';
-      } else if (b.CellMark[i] == 1) {
+      } else if (b.CellMark[i] == kFlagMark) {
         row += mine ? 'X' : 'F';
-      } else if (b.CellMark[i] == 2) {
+      } else if (b.CellMark[i] == kQuestionMark) {
         row += mine ? '!' : '?';
       } else {
         row += mine ? '*' : '.';
@@ -72,7 +72,7 @@ std::vector<std::string> PictureOf(const Board& b) {
 
 bool NeighbourCountsConsistent(const Board& b) {
   for (int16_t i = 0; i < b.CellCount; ++i) {
-    const int expected = MinedNeighbours(b, i) + (b.CellValue[i] > 12 ? MineBias : 0);
+    const int expected = MinedNeighbours(b, i) + (IsMined(b, i) ? MineBias : 0);
     if (b.CellValue[i] != expected) return false;
   }
   return true;
@@ -80,7 +80,7 @@ bool NeighbourCountsConsistent(const Board& b) {
 
 int MinesOn(const Board& b) {
   int n = 0;
-  for (int16_t i = 0; i < b.CellCount; ++i) n += b.CellValue[i] > 12 ? 1 : 0;
+  for (int16_t i = 0; i < b.CellCount; ++i) n += IsMined(b, i) ? 1 : 0;
   return n;
 }
 

@@ -15,11 +15,6 @@
 
 namespace varnelle::testing {
 
-struct PictureResult {
-  int16_t opened = 0;
-  int16_t flags = 0;
-};
-
 // Sets game.board from the picture and the counters of a running game
 // (GameState 0, OpenedCount, MinesLeft = mines - flags).
 void SetBoardFromPicture(Game& game, const std::vector<std::string_view>& rows);

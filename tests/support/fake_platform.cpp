@@ -1,19 +1,16 @@
 #include "tests/support/fake_platform.h"
 
-#include <array>
+#include "tests/support/board_picture.h"
 
 namespace varnelle::testing {
 
-namespace {
-constexpr std::array<const char*, static_cast<int>(MenuItem::kCount)> kMenuItemNames = {
-    "Menu_Game_New",    "Menu_Game_Begin",   "Menu_Game_Imme",     "Menu_Game_Expert",
-    "Menu_Game_Change", "Menu_Game_High",    "Menu_Game_BombVisi", "Menu_Game_AllOpen",
-    "Menu_Game_Sound",  "Menu_Game_AutoRef", "Menu_Game_CTRLLOCK", "Menu_Game_Exit",
-    "Menu_Times_Mono",  "Menu_Times_Di",     "Menu_Times_Tri",     "Menu_Help_AutoPilot",
-    "Menu_Help_ManRef", "Menu_Help_About"};
-}  // namespace
+std::string MenuItemName(MenuItem item) { return std::string(NameOf(item)); }
 
-std::string MenuItemName(MenuItem item) { return kMenuItemNames[static_cast<int>(item)]; }
+void FakeGame::Load(const std::vector<std::string_view>& rows) {
+  SetBoardFromPicture(game, rows);
+  RecordHooks(game, platform.log);
+  platform.log.clear();
+}
 
 void FakePlatform::SetCaption(const std::string& text) {
   caption = text;

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rules/game.h"
@@ -49,7 +50,6 @@ class FakePlatform : public Platform {
   int presents = 0;
 
   void SetCaption(const std::string& text) override;
-  std::string Caption() const override { return caption; }
   Extent OuterSize() const override {
     return {client.width + nonClientWidth, client.height + nonClientHeight};
   }
@@ -86,6 +86,21 @@ class FakePlatform : public Platform {
 
 // Name of a menu item as written in the code, for readable logs.
 std::string MenuItemName(MenuItem item);
+
+// A game on the recording fake, the start of most rules tests: use it as a
+// base of a fixture or on its own.
+struct FakeGame {
+  explicit FakeGame(Edition edition = Edition::A) : game(platform, edition) {}
+
+  // Sets the board from a picture (board_picture.h), records every hook
+  // into the fake's log and starts the log afresh.
+  void Load(const std::vector<std::string_view>& rows);
+
+  int16_t Cell(int column, int row) const { return CellAt(game.board, column, row); }
+
+  FakePlatform platform;
+  Game game;
+};
 
 // Replaces every hook of the game with one that appends a line to `log`,
 // with the state the rules promise at the moment of the call:
