@@ -1,13 +1,19 @@
 #include "shell/board_view.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
+
+#include "shell/key_map.h"
 
 namespace varnelle {
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
+  setFocusPolicy(Qt::StrongFocus);
+  InstallBoardAccessibility();
 }
 
 void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
@@ -31,6 +37,53 @@ void BoardView::paintEvent(QPaintEvent* event) {
   const QRect r = event->rect();
   painter.fillRect(r, palette().color(QPalette::Window));
   painter.drawImage(r.intersected(picture_.rect()), picture_, r.intersected(picture_.rect()));
+  DrawCursor(painter, r);
+}
+
+void BoardView::SetCursorOutline(std::optional<CursorOutline> outline) {
+  if (outline == cursor_) return;
+  if (cursor_) update(cursor_->box);
+  cursor_ = outline;
+  if (cursor_) update(cursor_->box);
+}
+
+// An orange line of one scaled pixel along the inside of the triangle's
+// edges with a black line inside it: orange is not among the sixteen colours
+// the art is drawn in, and the black line keeps it apart from light and dark
+// looks alike.
+void BoardView::DrawCursor(QPainter& painter, const QRect& area) const {
+  if (!cursor_ || !area.intersects(cursor_->box)) return;
+  const QRect b = cursor_->box;
+  const int x0 = b.left();
+  const int x1 = b.left() + b.width();
+  const int xm = b.left() + b.width() / 2;
+  const int y0 = b.top();
+  const int y1 = b.top() + b.height();
+  QPolygon triangle;
+  if (cursor_->apexUp) {
+    triangle << QPoint(xm, y0) << QPoint(x1, y1) << QPoint(x0, y1);
+  } else {
+    triangle << QPoint(x0, y0) << QPoint(x1, y0) << QPoint(xm, y1);
+  }
+  const int s = std::max(1, cursor_->scale);
+  painter.save();
+  painter.setRenderHint(QPainter::Antialiasing, false);
+  painter.setClipRegion(QRegion(triangle) & QRegion(area));
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(Qt::black, 4 * s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.drawPolygon(triangle);
+  painter.setPen(QPen(QColor(kCursorColour), 2 * s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+  painter.drawPolygon(triangle);
+  painter.restore();
+}
+
+void BoardView::SpeechMayHaveChanged() {
+  if (!QAccessible::isActive()) return;
+  const BoardSpeech now = Speech();
+  if (now == spoken_) return;
+  const BoardSpeech before = spoken_;
+  spoken_ = now;
+  AnnounceBoardChange(this, before, now);
 }
 
 namespace {
@@ -65,6 +118,15 @@ void BoardView::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
 
 void BoardView::mouseReleaseEvent(QMouseEvent*) {
   if (onRelease) onRelease();
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event) {
+  const auto command = KeyCommandFor(event->key(), event->modifiers(), event->isAutoRepeat());
+  if (!command || !onKey) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  onKey(*command);
 }
 
 }  // namespace varnelle

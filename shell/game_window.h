@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "input/keyboard.h"
 #include "render/renderer.h"
 #include "rules/game.h"
 #include "shell/board_view.h"
@@ -52,6 +53,8 @@ class GameWindow : public QMainWindow {
   // Runs the command of a menu item, as a click on it does.
   void RunMenuCommand(MenuItem item);
 
+  const KeyCursor& keyCursor() const { return cursor_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -65,6 +68,10 @@ class GameWindow : public QMainWindow {
   void FlowMenus(int width);
   void ApplyFixedSize();
   void Exposed();
+  // Shows the keyboard cursor where it stands (or hides it) and tells
+  // screen readers what changed.
+  void SyncCursor();
+  BoardSpeech Describe() const;
 
   const Edition edition_;
   const std::string commandLine_;
@@ -81,6 +88,7 @@ class GameWindow : public QMainWindow {
   std::vector<QMenuBar*> menuRows_;
   std::map<MenuItem, QAction*> actions_;
   QTimer timer_;
+  KeyCursor cursor_;
   int clientWidth_ = 100;
   int clientHeight_ = 100;
   bool contentLost_ = false;
