@@ -11,6 +11,8 @@ namespace {
 
 const char kBoardName[] = "盤面";
 
+BoardAnnouncer announcer = &QAccessible::updateAccessibility;
+
 class CursorCellAccessible;
 
 class BoardAccessible : public QAccessibleWidget {
@@ -98,6 +100,12 @@ QAccessibleInterface* BoardFactory(const QString& key, QObject* object) {
 
 }  // namespace
 
+BoardAnnouncer SetBoardAnnouncer(BoardAnnouncer a) {
+  const BoardAnnouncer previous = announcer;
+  announcer = a ? a : &QAccessible::updateAccessibility;
+  return previous;
+}
+
 void InstallBoardAccessibility() {
   static const bool installed = [] {
     QAccessible::installFactory(BoardFactory);
@@ -114,21 +122,21 @@ void AnnounceBoardChange(BoardView* view, const BoardSpeech& before, const Board
                      (!before.cursorShown || now.row != before.row || now.column != before.column);
   if (moved) {
     QAccessibleEvent focus(cell, QAccessible::Focus);
-    QAccessible::updateAccessibility(&focus);
+    announcer(&focus);
   } else if (now.cursorShown && now.cell != before.cell) {
     QAccessibleEvent renamed(cell, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&renamed);
+    announcer(&renamed);
   }
   if (now.cursorShown != before.cursorShown) {
     QAccessibleEvent shown(cell,
                            now.cursorShown ? QAccessible::ObjectShow : QAccessible::ObjectHide);
-    QAccessible::updateAccessibility(&shown);
+    announcer(&shown);
   }
   // The time changes every second: only mines and the end of a game are
   // worth a word unasked.
   if (now.mines != before.mines || now.gameState != before.gameState) {
     QAccessibleEvent described(view, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&described);
+    announcer(&described);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+class QAccessibleEvent;
+
 namespace varnelle {
 
 class BoardView;
@@ -29,5 +31,11 @@ void InstallBoardAccessibility();
 
 // Sends the events for the differences between two moments of one view.
 void AnnounceBoardChange(BoardView* view, const BoardSpeech& before, const BoardSpeech& now);
+
+// Where the events go: QAccessible::updateAccessibility, which passes them
+// on only while a screen reader listens. Tests put a recorder here, since
+// the offscreen platform never has one listening. Returns the previous one.
+using BoardAnnouncer = void (*)(QAccessibleEvent* event);
+BoardAnnouncer SetBoardAnnouncer(BoardAnnouncer announcer);
 
 }  // namespace varnelle

@@ -77,8 +77,9 @@ void BoardView::DrawCursor(QPainter& painter, const QRect& area) const {
   painter.restore();
 }
 
+// Cheap enough to run after every event (a few thousand pixel compares at
+// most), so it does not wait for a screen reader to ask.
 void BoardView::SpeechMayHaveChanged() {
-  if (!QAccessible::isActive()) return;
   const BoardSpeech now = Speech();
   if (now == spoken_) return;
   const BoardSpeech before = spoken_;
