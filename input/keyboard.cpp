@@ -48,6 +48,13 @@ void Click(Game& game, int16_t cell, Button button, Modifiers modifiers) {
   PointerRelease(game);
 }
 
+bool Move(const Board& b, KeyCursor& cursor, int16_t cell, CursorMove move) {
+  const int16_t next = MoveCursor(b, cell, move);
+  cursor.column = ColumnOf(b, next);
+  cursor.row = RowOf(b, next);
+  return next != cell;
+}
+
 }  // namespace
 
 bool RunKeyCommand(Game& game, KeyCursor& cursor, KeyCommand command) {
@@ -62,16 +69,13 @@ bool RunKeyCommand(Game& game, KeyCursor& cursor, KeyCommand command) {
   }
   switch (command) {
     case KeyCommand::MoveLeft:
+      return Move(b, cursor, cell, CursorMove::Left);
     case KeyCommand::MoveRight:
+      return Move(b, cursor, cell, CursorMove::Right);
     case KeyCommand::MoveUp:
-    case KeyCommand::MoveDown: {
-      const auto move = static_cast<CursorMove>(static_cast<int>(command) -
-                                                static_cast<int>(KeyCommand::MoveLeft));
-      const int16_t next = MoveCursor(b, cell, move);
-      cursor.column = ColumnOf(b, next);
-      cursor.row = RowOf(b, next);
-      return next != cell;
-    }
+      return Move(b, cursor, cell, CursorMove::Up);
+    case KeyCommand::MoveDown:
+      return Move(b, cursor, cell, CursorMove::Down);
     case KeyCommand::Open:
       Click(game, cell, Button::Left, {});
       break;

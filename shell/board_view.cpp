@@ -3,7 +3,6 @@
 #include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPolygon>
 
 #include "shell/key_map.h"
 
@@ -42,39 +41,42 @@ void BoardView::paintEvent(QPaintEvent* event) {
 
 void BoardView::SetCursorOutline(std::optional<CursorOutline> outline) {
   if (outline == cursor_) return;
-  if (cursor_) update(cursor_->box);
+  if (cursor_) update(cursor_->Area());
   cursor_ = outline;
-  if (cursor_) update(cursor_->box);
+  if (cursor_) update(cursor_->Area());
 }
 
-// An orange line of one scaled pixel along the inside of the triangle's
-// edges with a black line inside it: orange is not among the sixteen colours
-// the art is drawn in, and the black line keeps it apart from light and dark
-// looks alike.
-void BoardView::DrawCursor(QPainter& painter, const QRect& area) const {
-  if (!cursor_ || !area.intersects(cursor_->box)) return;
-  const QRect b = cursor_->box;
-  const int x0 = b.left();
-  const int x1 = b.left() + b.width();
-  const int xm = b.left() + b.width() / 2;
-  const int y0 = b.top();
-  const int y1 = b.top() + b.height();
-  QPolygon triangle;
-  if (cursor_->apexUp) {
-    triangle << QPoint(xm, y0) << QPoint(x1, y1) << QPoint(x0, y1);
-  } else {
-    triangle << QPoint(x0, y0) << QPoint(x1, y0) << QPoint(xm, y1);
+namespace {
+
+// Exactly the pixels of the triangle in the box: row k of an apex-down cell
+// covers x from k to 19 - k, of an apex-up cell from 9 - k to 10 + k
+// (unscaled), the same mask every cell sprite has.
+QRegion TriangleRegion(const QRect& box, bool apexUp, int s) {
+  QRegion r;
+  for (int k = 0; k < 10; ++k) {
+    const int left = apexUp ? 9 - k : k;
+    const int right = apexUp ? 10 + k : 19 - k;
+    r += QRect(box.left() + left * s, box.top() + k * s, (right - left + 1) * s, s);
   }
+  return r;
+}
+
+}  // namespace
+
+// A band of two scaled pixels around the triangle, over the edges of its
+// neighbours: the triangle itself keeps every pixel, so a closed cell and an
+// opened empty one stay apart under the cursor. Orange is not among the
+// sixteen colours the art is drawn in, so the band shows on every look.
+void BoardView::DrawCursor(QPainter& painter, const QRect& area) const {
+  if (!cursor_ || !area.intersects(cursor_->Area())) return;
   const int s = std::max(1, cursor_->scale);
-  painter.save();
-  painter.setRenderHint(QPainter::Antialiasing, false);
-  painter.setClipRegion(QRegion(triangle) & QRegion(area));
-  painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(Qt::black, 4 * s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  painter.drawPolygon(triangle);
-  painter.setPen(QPen(QColor(kCursorColour), 2 * s, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
-  painter.drawPolygon(triangle);
-  painter.restore();
+  const QRegion triangle = TriangleRegion(cursor_->box, cursor_->apexUp, s);
+  QRegion grown;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) grown += triangle.translated(dx * s, dy * s);
+  }
+  const QRegion band = (grown - triangle) & QRegion(area);
+  for (const QRect& r : band) painter.fillRect(r, QColor(kCursorColour));
 }
 
 // Cheap enough to run after every event (a few thousand pixel compares at

@@ -16,7 +16,7 @@
 
 namespace varnelle {
 
-// The keyboard cursor's colour (with a black line inside it).
+// The keyboard cursor's colour.
 inline constexpr QRgb kCursorColour = 0xFFFF8000;
 
 class BoardView : public QWidget {
@@ -40,6 +40,8 @@ class BoardView : public QWidget {
     bool apexUp = false;
     int scale = 1;
     bool operator==(const CursorOutline&) const = default;
+    // What the outline covers: the box and a band of two scaled pixels.
+    QRect Area() const { return box.adjusted(-2 * scale, -2 * scale, 2 * scale, 2 * scale); }
   };
   void SetCursorOutline(std::optional<CursorOutline> outline);
   const std::optional<CursorOutline>& cursorOutline() const { return cursor_; }

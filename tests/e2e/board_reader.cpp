@@ -1,9 +1,9 @@
 // Reads a screenshot of the board picture back into cells for the keyboard
 // end-to-end test, and names the moves the numbers allow:
-//   board_reader SHOT.png X Y A|B WIDTH HEIGHT CURSOR_COLUMN CURSOR_ROW
+//   board_reader SHOT.png X Y A|B WIDTH HEIGHT
 // X, Y: where the picture's top-left corner is in the screenshot (scale 1).
-// The cursor's outline covers the edge of its triangle: that cell is read
-// from the pixels the outline leaves alone.
+// The cursor's orange band lies over the edges of the triangles around it:
+// orange pixels are left out of the comparison (the art has no orange).
 // Prints one line of cells per row (. closed, F flag, ? question, 0-9 a b c
 // numbers, * mine, x exploded, w wrong flag, # unknown), then the moves:
 //   flag C R    a closed cell that must hold a mine, not yet flagged
@@ -13,11 +13,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
+#include <optional>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "input/cell_look.h"
 #include "render/sprite_sheet.h"
 #include "rules/geometry.h"
 #include "tests/support/fake_platform.h"
@@ -26,10 +26,10 @@ using namespace varnelle;
 
 namespace {
 
-// The look with no mismatch on the pixels that are neither the outline's
-// orange nor black, and the most matches.
-std::optional<CellImage> UnderCursor(const Game& game, const Surface& surface, const Surface& sheet,
-                                     int16_t cell) {
+// The look with no mismatch on the pixels that are not the cursor's orange,
+// and the most matches.
+std::optional<CellImage> ReadLook(const Game& game, const Surface& surface, const Surface& sheet,
+                                  int16_t cell) {
   const PixelRect box = CellBox(game.board, cell, 1);
   const int o = OrientationOf(game.board, cell);
   std::vector<CellImage> looks = {CellImage::Closed,   CellImage::Flag, CellImage::Question,
@@ -46,7 +46,7 @@ std::optional<CellImage> UnderCursor(const Game& game, const Surface& surface, c
       for (int x = 0; x < 20; ++x) {
         if ((sheet.At(mask.x + x, mask.y + y) & 0xFFFFFF) == 0) continue;
         const uint32_t seen = surface.At(box.x + x, box.y + y) & 0xFFFFFF;
-        if (seen == 0xFF8000 || seen == 0) continue;
+        if (seen == 0xFF8000) continue;
         if (seen != (sheet.At(src.x + x, src.y + y) & 0xFFFFFF)) {
           bad = true;
           break;
@@ -65,8 +65,8 @@ std::optional<CellImage> UnderCursor(const Game& game, const Surface& surface, c
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 9) {
-    std::fprintf(stderr, "usage: board_reader SHOT.png X Y A|B WIDTH HEIGHT COLUMN ROW\n");
+  if (argc != 7) {
+    std::fprintf(stderr, "usage: board_reader SHOT.png X Y A|B WIDTH HEIGHT\n");
     return 2;
   }
   const QImage shot(QString::fromLocal8Bit(argv[1]));
@@ -91,12 +91,9 @@ int main(int argc, char** argv) {
     }
   }
   const Surface& sheet = BuiltInSheet(edition);
-  const int16_t cursor =
-      static_cast<int16_t>(std::atoi(argv[7]) + std::atoi(argv[8]) * b.BoardWidth);
   std::vector<char> cells(b.CellCount);
   for (int16_t c = 0; c < b.CellCount; ++c) {
-    const auto look =
-        c == cursor ? UnderCursor(game, surface, sheet, c) : ShownLook(game, surface, sheet, c);
+    const auto look = ReadLook(game, surface, sheet, c);
     char ch = '#';
     if (look) {
       switch (*look) {

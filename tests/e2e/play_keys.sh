@@ -78,9 +78,29 @@ pixel() {  # x y in pixels of the board picture -> RRGGBB
 read_board() {
   shoot
   local out
-  out=$("$reader" "$work/shot.png" "$ox" "$oy" "$edition" "$W" "$H" "$cc" "$cr")
+  out=$("$reader" "$work/shot.png" "$ox" "$oy" "$edition" "$W" "$H")
   board=$(head -n "$H" <<<"$out")
   moves=$(tail -n +"$((H + 1))" <<<"$out")
+}
+
+# After a key that changes the board: reads until the board differs from
+# what was read before (a slow machine may not have drawn it yet).
+read_changed() {
+  local previous=$board
+  for _ in $(seq 20); do
+    read_board
+    [ "$board" != "$previous" ] && return 0
+  done
+  return 1
+}
+
+# After F2: reads until every cell shows closed.
+read_fresh() {
+  for _ in $(seq 20); do
+    read_board
+    [ -z "$(tr -d '.\n' <<<"$board")" ] && return 0
+  done
+  return 1
 }
 
 # Moves the cursor to column $1, row $2 with the arrow keys.
@@ -90,13 +110,14 @@ goto() {
   while [ "$cc" -gt "$1" ]; do keys+=(Left); cc=$((cc - 1)); done
   while [ "$cr" -lt "$2" ]; do keys+=(Down); cr=$((cr + 1)); done
   while [ "$cr" -gt "$2" ]; do keys+=(Up); cr=$((cr - 1)); done
-  [ ${#keys[@]} -gt 0 ] && xdotool key --delay 20 "${keys[@]}"
+  [ ${#keys[@]} -eq 0 ] || xdotool key --delay 20 "${keys[@]}"
 }
 
-# The cursor's outline is on screen: orange in the middle of the flat side.
+# The cursor's outline is on screen: orange just outside the middle of the
+# triangle's flat side.
 check_cursor() {
-  local x=$((10 + 10 * cc + 10)) y=$((44 + 11 * cr))
-  [ $(((cc + cr) % 2)) -eq 1 ] && y=$((y + 1 + 9))
+  local x=$((10 + 10 * cc + 10)) y=$((44 + 11 * cr - 1))
+  [ $(((cc + cr) % 2)) -eq 1 ] && y=$((44 + 11 * cr + 1 + 10))
   [ "$(pixel "$x" "$y")" = "FF8000" ] || fail "no cursor outline at ($cc, $cr): $(pixel "$x" "$y")"
 }
 
@@ -108,9 +129,11 @@ play_game() {
   local pick kind col row
   xdotool key F2
   wait_name "^(Varnelle|T: 0 R: $MINES)\$" >/dev/null || fail "F2 did not start a new game"
-  goto 0 0
-  xdotool key space
-  read_board
+  if ! read_fresh || ! goto 0 0 || ! read_board || ! xdotool key space || ! read_changed; then
+    fail "a new game and Space did not open the first cell:"$'\n'"$board"
+    result=stuck
+    return
+  fi
   [ "$(opened_cells)" -gt 1 ] && cascades=$((cascades + 1))
   local before
   for _ in $(seq 200); do
@@ -128,7 +151,11 @@ play_game() {
       guess) xdotool key space ;;
     esac
     before=$(opened_cells)
-    read_board
+    if ! read_changed; then
+      fail "$kind at ($col, $row) changed nothing on the board:"$'\n'"$board"
+      result=stuck
+      return
+    fi
     [ "$kind" = guess ] && [ "$(opened_cells)" -gt $((before + 1)) ] && cascades=$((cascades + 1))
   done
   result=stuck
@@ -183,6 +210,7 @@ play() {
     chords=0
     cascades=0
     play_game
+    [ "$result" = stuck ] && break
     if [ "$result" = won ] && [ "$flags" -gt 0 ] && [ "$chords" -gt 0 ] && [ "$cascades" -gt 0 ]; then
       won=1
       break
@@ -202,8 +230,10 @@ play() {
   for _ in $(seq 12); do
     xdotool key F2
     wait_name "^(Varnelle|T: 0 R: $MINES)\$" >/dev/null
-    xdotool key space
-    read_board
+    if ! read_fresh || ! xdotool key space || ! read_changed; then
+      fail "a new game and Space did not open a cell:"$'\n'"$board"
+      break
+    fi
     for _ in $(seq 100); do
       grep -q x <<<"$board" && break
       [[ $(xdotool getwindowname "$wid") =~ R:0$ ]] && break
@@ -212,7 +242,10 @@ play() {
       read -r _ col row <<<"$pick"
       goto "$col" "$row"
       xdotool key space
-      read_board
+      if ! read_changed; then
+        fail "Space at ($col, $row) changed nothing:"$'\n'"$board"
+        break 2
+      fi
     done
     if grep -q x <<<"$board"; then
       lost=1

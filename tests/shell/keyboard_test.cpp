@@ -56,7 +56,13 @@ TEST_P(KeyboardFixture, ArrowsShowThenMoveTheOutlineAndThePictureStaysUntouched)
   EXPECT_FALSE(view->cursorOutline()->apexUp);
   EXPECT_EQ(view->Picture(), before) << "the outline is never drawn into the picture";
   const QImage shown = view->grab().toImage();
-  EXPECT_EQ(shown.pixel(29, 55), kCursorColour) << "the outline is on screen";
+  EXPECT_EQ(shown.pixel(29, 54), kCursorColour) << "the outline is on screen";
+  for (int k = 0; k < 10; ++k) {  // the apex-down triangle's rows
+    for (int x = k; x <= 19 - k; ++x) {
+      ASSERT_EQ(shown.pixel(20 + x, 55 + k), before.pixel(20 + x, 55 + k))
+          << "the cursor's own triangle keeps its pixels, at " << x << ", " << k;
+    }
+  }
   window->RunMenuCommand(MenuItem::Menu_Times_Di);
   EXPECT_EQ(view->cursorOutline()->box, QRect(40, 110, 40, 20)) << "it follows the scale";
   EXPECT_EQ(view->cursorOutline()->scale, 2);
