@@ -1,6 +1,5 @@
 #include "shell/board_view.h"
 
-#include <QAccessible>
 #include <QMouseEvent>
 #include <QPainter>
 
