@@ -3,11 +3,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "shell/key_map.h"
+
 namespace varnelle {
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
+  setFocusPolicy(Qt::StrongFocus);
+  InstallBoardAccessibility();
 }
 
 void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
@@ -31,6 +35,57 @@ void BoardView::paintEvent(QPaintEvent* event) {
   const QRect r = event->rect();
   painter.fillRect(r, palette().color(QPalette::Window));
   painter.drawImage(r.intersected(picture_.rect()), picture_, r.intersected(picture_.rect()));
+  DrawCursor(painter, r);
+}
+
+void BoardView::SetCursorOutline(std::optional<CursorOutline> outline) {
+  if (outline == cursor_) return;
+  if (cursor_) update(cursor_->Area());
+  cursor_ = outline;
+  if (cursor_) update(cursor_->Area());
+}
+
+namespace {
+
+// Exactly the pixels of the triangle in the box: row k of an apex-down cell
+// covers x from k to 19 - k, of an apex-up cell from 9 - k to 10 + k
+// (unscaled), the same mask every cell sprite has.
+QRegion TriangleRegion(const QRect& box, bool apexUp, int s) {
+  QRegion r;
+  for (int k = 0; k < 10; ++k) {
+    const int left = apexUp ? 9 - k : k;
+    const int right = apexUp ? 10 + k : 19 - k;
+    r += QRect(box.left() + left * s, box.top() + k * s, (right - left + 1) * s, s);
+  }
+  return r;
+}
+
+}  // namespace
+
+// A band of two scaled pixels around the triangle, over the edges of its
+// neighbours: the triangle itself keeps every pixel, so a closed cell and an
+// opened empty one stay apart under the cursor. Orange is not among the
+// sixteen colours the art is drawn in, so the band shows on every look.
+void BoardView::DrawCursor(QPainter& painter, const QRect& area) const {
+  if (!cursor_ || !area.intersects(cursor_->Area())) return;
+  const int s = std::max(1, cursor_->scale);
+  const QRegion triangle = TriangleRegion(cursor_->box, cursor_->apexUp, s);
+  QRegion grown;
+  for (int dy = -2; dy <= 2; ++dy) {
+    for (int dx = -2; dx <= 2; ++dx) grown += triangle.translated(dx * s, dy * s);
+  }
+  const QRegion band = (grown - triangle) & QRegion(area);
+  for (const QRect& r : band) painter.fillRect(r, QColor(kCursorColour));
+}
+
+// Cheap enough to run after every event (a few thousand pixel compares at
+// most), so it does not wait for a screen reader to ask.
+void BoardView::SpeechMayHaveChanged() {
+  const BoardSpeech now = Speech();
+  if (now == spoken_) return;
+  const BoardSpeech before = spoken_;
+  spoken_ = now;
+  AnnounceBoardChange(this, before, now);
 }
 
 namespace {
@@ -65,6 +120,15 @@ void BoardView::mouseDoubleClickEvent(QMouseEvent* event) { Press(event); }
 
 void BoardView::mouseReleaseEvent(QMouseEvent*) {
   if (onRelease) onRelease();
+}
+
+void BoardView::keyPressEvent(QKeyEvent* event) {
+  const auto command = KeyCommandFor(event->key(), event->modifiers(), event->isAutoRepeat());
+  if (!command || !onKey) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  onKey(*command);
 }
 
 }  // namespace varnelle

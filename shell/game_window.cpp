@@ -15,8 +15,10 @@
 #include <random>
 
 #include "autopilot/autopilot.h"
+#include "input/cell_look.h"
 #include "input/pointer.h"
 #include "render/frame.h"
+#include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "rules/options.h"
 #include "settings/records.h"
@@ -74,11 +76,25 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   BuildMenus();
   InstallGameHooks(*game_, renderer_);
 
-  connect(&timer_, &QTimer::timeout, this, [this] { TimerTick(*game_); });
+  connect(&timer_, &QTimer::timeout, this, [this] {
+    TimerTick(*game_);
+    view_->SpeechMayHaveChanged();
+  });
   view_->onPress = [this](Button b, Modifiers m, QPointF p) {
+    PointerUsed(*game_, cursor_, p.x(), p.y());
     PointerPress(*game_, b, m, p.x(), p.y());
+    SyncCursor();
   };
-  view_->onRelease = [this] { PointerRelease(*game_); };
+  view_->onRelease = [this] {
+    PointerRelease(*game_);
+    SyncCursor();
+  };
+  view_->onKey = [this](KeyCommand command) {
+    RunKeyCommand(*game_, cursor_, command);
+    SyncCursor();
+  };
+  view_->describe = [this] { return Describe(); };
+  view_->setFocus();
 
   // A logout or a quit may end the program without closing the window.
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -316,6 +332,7 @@ void GameWindow::RunMenuCommand(MenuItem item) {
   // The position is fitted once the command has set the final size, never
   // against a size on the way there.
   KeepOnScreen();
+  SyncCursor();  // a new board or scale moves the cell's box
 }
 
 void GameWindow::SaveOnce() {
@@ -330,6 +347,38 @@ void GameWindow::SetTimerRunning(bool running) {
   } else {
     timer_.stop();
   }
+}
+
+void GameWindow::SyncCursor() {
+  const Board& b = game_->board;
+  if (cursor_.shown && b.CellCount > 0) {
+    const int16_t cell = CursorCell(*game_, cursor_);
+    const PixelRect box = CellBox(b, cell, game_->ViewScale, game_->LeftMargin, game_->TopMargin);
+    view_->SetCursorOutline(BoardView::CursorOutline{QRect(box.x, box.y, box.w, box.h),
+                                                     OrientationOf(b, cell) == 1,
+                                                     static_cast<int>(game_->ViewScale)});
+  } else {
+    view_->SetCursorOutline(std::nullopt);
+  }
+  view_->SpeechMayHaveChanged();
+}
+
+BoardSpeech GameWindow::Describe() const {
+  BoardSpeech s;
+  const Game& g = *game_;
+  const auto q = [](const std::string& t) { return QString::fromStdString(t); };
+  s.status = q(StatusAnnouncement(g));
+  s.mines = g.MinesLeft;
+  s.gameState = g.GameState;
+  if (g.board.CellCount <= 0) return s;
+  const int16_t cell = CursorCell(g, cursor_);
+  s.cursorShown = cursor_.shown;
+  s.row = RowOf(g.board, cell);
+  s.column = ColumnOf(g.board, cell);
+  const PixelRect box = CellBox(g.board, cell, g.ViewScale, g.LeftMargin, g.TopMargin);
+  s.cellBox = QRect(box.x, box.y, box.w, box.h);
+  s.cell = q(CellAnnouncement(g, cell, ShownLook(g, renderer_.surface, renderer_.sheet, cell)));
+  return s;
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {
@@ -371,6 +420,8 @@ void GameWindow::mouseReleaseEvent(QMouseEvent* event) {
   // Presses on the board view are taken there; what reaches the window
   // itself is a click beside the board surface.
   if (event->button() == Qt::LeftButton) WindowClick(*game_);
+  cursor_.shown = false;  // the pointer is in use
+  SyncCursor();
   QMainWindow::mouseReleaseEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "input/keyboard.h"
 #include "render/renderer.h"
 #include "rules/game.h"
 #include "shell/board_view.h"
@@ -67,6 +68,8 @@ class GameWindow : public QMainWindow {
   void SetTimerInterval(int milliseconds) { timer_.setInterval(milliseconds); }
   void SetTimerRunning(bool running);
 
+  const KeyCursor& keyCursor() const { return cursor_; }
+
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
@@ -81,6 +84,10 @@ class GameWindow : public QMainWindow {
   bool OpenNeighbourMenu(QMenu* from, int step);
   void ApplyFixedSize();
   void Exposed();
+  // Shows the keyboard cursor where it stands (or hides it) and tells
+  // screen readers what changed.
+  void SyncCursor();
+  BoardSpeech Describe() const;
 
   const Edition edition_;
   const std::string commandLine_;
@@ -97,6 +104,7 @@ class GameWindow : public QMainWindow {
   std::vector<QMenuBar*> menuRows_;
   std::map<MenuItem, QAction*> actions_;
   QTimer timer_;
+  KeyCursor cursor_;
   int clientWidth_ = 100;
   int clientHeight_ = 100;
   bool contentLost_ = false;

@@ -1,14 +1,15 @@
 # Fails when a source file includes a header against the allowed direction:
-# rules at the bottom; render, input, autopilot and settings on rules only;
-# wiring above those; nothing in the core includes Qt. Run as
+# rules at the bottom; render and settings on rules only, input and autopilot
+# on rules and render; wiring above those; nothing in the core includes Qt.
+# Run as
 #   cmake -DSOURCE_DIR=<root> -P include_direction.cmake
 cmake_minimum_required(VERSION 3.25)
 
 # Folder: the folders its project includes may come from.
 set(allowed_rules     rules)
 set(allowed_render    rules render)
-set(allowed_input     rules input)
-set(allowed_autopilot rules autopilot)
+set(allowed_input     rules render input)
+set(allowed_autopilot rules render autopilot)
 set(allowed_settings  rules settings)
 set(allowed_wiring    rules render autopilot settings wiring)
 
