@@ -14,10 +14,9 @@ work=$(mktemp -d)
 xvfb_pid=
 trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
 
-Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+. "$here/tests/support/private_x.sh"
+start_private_x "$work" 800x600x24 || { echo "Xvfb did not start" >&2; exit 1; }
+export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
 
 shoot() {  # program scale name
   local prog=$1 scale=$2 name=$3

@@ -6,12 +6,8 @@ set -u
 a_prog=$1
 b_prog=$2
 
-for tool in Xvfb xdotool import convert; do
-  if ! command -v "$tool" >/dev/null 2>&1; then
-    echo "SKIP: $tool is not installed"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/../support/private_x.sh"
+need_tools Xvfb xdotool import convert
 
 work=$(mktemp -d)
 xvfb_pid=
@@ -23,17 +19,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-if [ ! -s "$work/display" ]; then
+if ! start_private_x "$work"; then
   echo "SKIP: Xvfb did not start"
   exit 77
 fi
-export DISPLAY=:$(cat "$work/display")
 export QT_QPA_PLATFORM=xcb
 export SDL_AUDIODRIVER=dummy
 

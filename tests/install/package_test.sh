@@ -114,14 +114,8 @@ mkdir -p "$config" "$runtime" "$work/cwd" "$work/home"
 chmod 700 "$runtime"
 owner "$config" "$runtime" "$work/cwd" "$work/home"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-[ -s "$work/display" ] || skip "Xvfb did not start"
-export DISPLAY=:$(cat "$work/display")
+. "$(dirname "$0")/../support/private_x.sh"
+start_private_x "$work" || skip "Xvfb did not start"
 
 # Seconds until the process ends, or 1 when it does not in time.
 wait_exit() {
