@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 namespace varnelle {
 
@@ -10,20 +11,37 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   setMouseTracking(false);
 }
 
+uint32_t* BoardView::Storage(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (!pixels_ || picture_.width() != width || picture_.height() != height) {
+    // The old picture goes first, so two never exist side by side.
+    picture_ = QImage();
+    pixels_.reset();
+    pixels_.reset(new uint32_t[std::max<size_t>(1, static_cast<size_t>(width) * height)]);
+    picture_ = QImage(reinterpret_cast<uchar*>(pixels_.get()), width, height, width * 4,
+                      QImage::Format_RGB32);
+  }
+  return pixels_.get();
+}
+
 void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
                         int w, int h) {
-  if (picture_.width() != surfaceWidth || picture_.height() != surfaceHeight) {
-    picture_ = QImage(surfaceWidth, surfaceHeight, QImage::Format_RGB32);
+  const bool foreign = pixels != pixels_.get() || picture_.width() != surfaceWidth ||
+                       picture_.height() != surfaceHeight;
+  if (foreign && (picture_.width() != surfaceWidth || picture_.height() != surfaceHeight)) {
+    Storage(surfaceWidth, surfaceHeight);
     picture_.fill(palette().color(QPalette::Window));
   }
   const QRect r = QRect(x, y, w, h).intersected(picture_.rect());
   if (r.isEmpty()) return;
-  for (int row = r.top(); row <= r.bottom(); ++row) {
-    const uint32_t* src = pixels + static_cast<size_t>(row) * surfaceWidth;
-    auto* dst = reinterpret_cast<uint32_t*>(picture_.scanLine(row));
-    for (int col = r.left(); col <= r.right(); ++col) dst[col] = src[col] | 0xFF000000u;
+  if (foreign) {
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      const size_t at = static_cast<size_t>(row) * surfaceWidth + r.left();
+      std::copy_n(pixels + at, r.width(), pixels_.get() + at);
+    }
   }
-  if (isVisible()) repaint(r);
+  update(r);
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {

@@ -2,10 +2,22 @@
 // Shows the game's pixel surface 1:1, with no smoothing; on a screen with a
 // device pixel ratio above 1 each pixel becomes a whole block of screen
 // pixels. Pointer presses and releases go to the callbacks.
+//
+// The view owns the memory the game's surface draws into (see Storage), so
+// the picture exists once in our process, plus the window system's backing
+// store. A present marks its rectangle for the next paint; Qt merges all
+// rectangles marked during one event and paints them once when the event
+// loop runs again, so a move that changes many cells costs one trip to the
+// screen. Everything runs on one thread and the game makes every drawing
+// visible before it returns to the event loop (edition B refreshes before
+// every handler ends and before every modal window), so a paint never shows
+// a drawing the game has not presented yet.
 
 #include <QImage>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "input/pointer.h"
 
@@ -15,8 +27,11 @@ class BoardView : public QWidget {
  public:
   explicit BoardView(QWidget* parent);
 
-  // Copies the rectangle (x, y, w, h) of the surface into the shown picture
-  // and paints it at once, before returning.
+  // Room for a surface of width x height pixels (0x00RRGGBB, rows packed):
+  // the memory the view shows. Valid until the next call.
+  uint32_t* Storage(int width, int height);
+  // Marks the rectangle (x, y, w, h) of the surface for the next paint. A
+  // surface that does not live in Storage is copied in first.
   void Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y, int w,
                int h);
   const QImage& Picture() const { return picture_; }
@@ -32,6 +47,8 @@ class BoardView : public QWidget {
 
  private:
   void Press(QMouseEvent* event);
+  std::unique_ptr<uint32_t[]> pixels_;
+  // Wraps pixels_ without owning it; the alpha byte is ignored (RGB32).
   QImage picture_;
 };
 

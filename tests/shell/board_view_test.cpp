@@ -1,0 +1,100 @@
+// What reaches the screen, and what the program loads, when the real
+// window plays.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/options.h"
+#include "shell/game_window.h"
+#include "tests/support/board_picture.h"
+
+namespace varnelle {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+struct ShownWindow : ::testing::TestWithParam<Edition> {
+  QTemporaryDir dir;
+  std::unique_ptr<GameWindow> window;
+  PaintCounter counter;
+
+  void SetUp() override {
+    window = std::make_unique<GameWindow>(GetParam(), "", dir.path().toStdString());
+    window->Start();
+    window->RunMenuCommand(MenuItem::Menu_Game_Expert);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents();
+    window->boardView()->installEventFilter(&counter);
+  }
+};
+
+// One mine in the last cell: opening the first cell opens the whole board.
+std::vector<std::string_view> OneMineExpertBoard() {
+  static const std::string row(30, '.');
+  static std::string last = std::string(29, '.') + "*";
+  std::vector<std::string_view> rows(15, row);
+  rows.push_back(last);
+  return rows;
+}
+
+TEST_P(ShownWindow, BoardIsDrawnStraightIntoThePictureTheViewShows) {
+  const Surface& surface = window->renderer().surface;
+  const QImage& picture = window->boardView()->Picture();
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(picture.constBits()), surface.Data());
+  EXPECT_EQ(picture.width(), surface.Width());
+  EXPECT_EQ(picture.height(), surface.Height());
+}
+
+TEST_P(ShownWindow, WholeBoardCascadeReachesTheScreenInOnePaint) {
+  Game& g = window->game();
+  testing::SetBoardFromPicture(g, OneMineExpertBoard());
+  g.Difficulty = 4;  // a custom board: the win asks for no name
+  window->boardView()->onPress(Button::Left, {}, QPointF(20, 46));  // the first cell
+  EXPECT_EQ(counter.paints, 0) << "nothing is painted before the event ends";
+  QApplication::processEvents();
+  EXPECT_EQ(g.GameState, 2);
+  EXPECT_EQ(counter.paints, 1);
+  window->boardView()->onRelease();
+  QApplication::processEvents();
+  EXPECT_LE(counter.paints, 2);
+
+  // What the view paints is the drawn picture, pixel for pixel.
+  const QImage shown = window->boardView()->grab().toImage();
+  const Surface& surface = window->renderer().surface;
+  ASSERT_EQ(shown.width(), surface.Width());
+  ASSERT_EQ(shown.height(), surface.Height());
+  int differing = 0;
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) {
+      if ((shown.pixel(x, y) & 0xFFFFFFu) != surface.At(x, y)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ShownWindow, ::testing::Values(Edition::A, Edition::B),
+                         [](const auto& info) {
+                           return std::string(info.param == Edition::A ? "A" : "B");
+                         });
+
+}  // namespace
+}  // namespace varnelle
