@@ -6,7 +6,6 @@
 #include <QImageReader>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTime>
 
 #include "shell/about_box.h"
 #include "shell/dialogs/board_size_dialog.h"
@@ -93,10 +92,7 @@ void QtPlatform::MessageBox(const std::string& text) {
   box.exec();
 }
 
-TimeOfDay QtPlatform::Now() const {
-  const QTime t = QTime::currentTime();
-  return {t.hour(), t.minute(), t.second()};
-}
+TimeOfDay QtPlatform::Now() const { return clock_.Now(); }
 
 bool QtPlatform::FileExists(const std::string& path) const {
   return QFileInfo(QString::fromStdString(path)).isFile();
