@@ -96,5 +96,55 @@ INSTANTIATE_TEST_SUITE_P(Editions, ShownWindow, ::testing::Values(Edition::A, Ed
                            return std::string(info.param == Edition::A ? "A" : "B");
                          });
 
+// Whether a library whose file name holds the text is mapped into this
+// process.
+bool Loaded(std::string_view name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A tenth of a second of quiet 16-bit mono sound.
+void WriteWave(const QString& path) {
+  const int samples = 2205;
+  QByteArray data(samples * 2, '\0');
+  auto le = [](QByteArray& b, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  QByteArray wave("RIFF");
+  le(wave, 36 + data.size(), 4);
+  wave.append("WAVEfmt ");
+  le(wave, 16, 4);
+  le(wave, 1, 2);  // PCM
+  le(wave, 1, 2);  // mono
+  le(wave, 22050, 4);
+  le(wave, 44100, 4);
+  le(wave, 2, 2);
+  le(wave, 16, 2);
+  wave.append("data");
+  le(wave, data.size(), 4);
+  wave.append(data);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(wave);
+}
+
+TEST(SoundLibrary, IsLoadedAtTheFirstCueAndNotAtStart) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  QTemporaryDir dir;
+  WriteWave(dir.filePath("start.wav"));
+  GameWindow window(Edition::A, "", dir.path().toStdString());
+  window.Start();
+  window.game().hooks.PlaySoundCue(0, false);  // sound off: a cue plays nothing
+  for (const char* library : {"libSDL2", "libasound", "libpulse"}) {
+    EXPECT_FALSE(Loaded(library)) << library;
+  }
+  window.game().hooks.PlaySoundCue(0, true);
+  EXPECT_TRUE(Loaded("libSDL2_mixer"));
+}
+
 }  // namespace
 }  // namespace varnelle
