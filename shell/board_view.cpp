@@ -6,6 +6,10 @@
 
 namespace varnelle {
 
+namespace {
+constexpr int kMaxDamageRects = 8;
+}  // namespace
+
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
@@ -41,14 +45,27 @@ void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHei
       std::copy_n(pixels + at, r.width(), pixels_.get() + at);
     }
   }
-  update(r);
+  damage_ += r;
+  if (damage_.rectCount() > kMaxDamageRects) damage_ = damage_.boundingRect();
+  if (!updateQueued_) {
+    updateQueued_ = true;
+    QMetaObject::invokeMethod(this, &BoardView::UpdateDamage, Qt::QueuedConnection);
+  }
+}
+
+void BoardView::UpdateDamage() {
+  updateQueued_ = false;
+  if (isVisible()) update(damage_);
+  damage_ = QRegion();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect r = event->rect();
-  painter.fillRect(r, palette().color(QPalette::Window));
-  painter.drawImage(r.intersected(picture_.rect()), picture_, r.intersected(picture_.rect()));
+  for (const QRect& r : event->region()) {
+    const QRect shown = r.intersected(picture_.rect());
+    if (shown != r) painter.fillRect(r, palette().color(QPalette::Window));
+    if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), picture_, shown);
+  }
 }
 
 namespace {

@@ -5,15 +5,15 @@
 //
 // The view owns the memory the game's surface draws into (see Storage), so
 // the picture exists once in our process, plus the window system's backing
-// store. A present marks its rectangle for the next paint; Qt merges all
-// rectangles marked during one event and paints them once when the event
-// loop runs again, so a move that changes many cells costs one trip to the
-// screen. Everything runs on one thread and the game makes every drawing
-// visible before it returns to the event loop (edition B refreshes before
-// every handler ends and before every modal window), so a paint never shows
-// a drawing the game has not presented yet.
+// store. A present adds its rectangle to the damage of the running event;
+// when the event loop runs again the damage goes to Qt as one update, so a
+// move that changes many cells costs one paint and one trip to the screen. Everything runs on one
+// thread and the game makes every drawing visible before it returns to the event loop (edition B
+// refreshes before every handler ends and before every modal window), so a paint never shows a
+// drawing the game has not presented yet.
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -30,8 +30,8 @@ class BoardView : public QWidget {
   // Room for a surface of width x height pixels (0x00RRGGBB, rows packed):
   // the memory the view shows. Valid until the next call.
   uint32_t* Storage(int width, int height);
-  // Marks the rectangle (x, y, w, h) of the surface for the next paint. A
-  // surface that does not live in Storage is copied in first.
+  // Adds the rectangle (x, y, w, h) of the surface to what the next paint
+  // shows. A surface that does not live in Storage is copied in first.
   void Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y, int w,
                int h);
   const QImage& Picture() const { return picture_; }
@@ -47,7 +47,12 @@ class BoardView : public QWidget {
 
  private:
   void Press(QMouseEvent* event);
+  void UpdateDamage();
   std::unique_ptr<uint32_t[]> pixels_;
+  // What changed since the last update: a few rectangles, or their bounding
+  // box once there are more (the paint and the flush cost per rectangle).
+  QRegion damage_;
+  bool updateQueued_ = false;
   // Wraps pixels_ without owning it; the alpha byte is ignored (RGB32).
   QImage picture_;
 };
