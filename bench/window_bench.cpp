@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTime>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -28,6 +29,7 @@
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "shell/game_window.h"
+#include "shell/local_clock.h"
 
 #if __has_include(<xcb/xcb.h>) && __has_include(<QtGui/qguiapplication_platform.h>)
 #include <QtGui/qguiapplication_platform.h>
@@ -164,46 +166,45 @@ int64_t EveryCellBytes(const Game& game, int faces) {
 }
 
 // memcpy of bytes, surface-sized buffer after surface-sized buffer, as warm
-// in cache as the drawing: the median of a few runs.
-double MemcpySeconds(int64_t bytes, int64_t surfaceBytes) {
-  std::vector<uint8_t> from(static_cast<size_t>(surfaceBytes), 1);
-  std::vector<uint8_t> to(static_cast<size_t>(surfaceBytes), 0);
-  std::vector<double> runs;
-  for (int r = 0; r < 15; ++r) {
-    const auto start = Clock::now();
-    for (int64_t left = bytes; left > 0; left -= surfaceBytes) {
-      std::memcpy(to.data(), from.data(), static_cast<size_t>(std::min(left, surfaceBytes)));
+// in cache as the drawing.
+struct Memcpy {
+  std::vector<uint8_t> from, to;
+  int64_t bytes;
+  Memcpy(int64_t bytes, int64_t surfaceBytes)
+      : from(static_cast<size_t>(surfaceBytes), 1),
+        to(static_cast<size_t>(surfaceBytes), 0),
+        bytes(bytes) {}
+  void operator()() {
+    const auto chunk = static_cast<int64_t>(to.size());
+    for (int64_t left = bytes; left > 0; left -= chunk) {
+      std::memcpy(to.data(), from.data(), static_cast<size_t>(std::min(left, chunk)));
       benchmark::ClobberMemory();
     }
-    runs.push_back(Seconds(Clock::now() - start));
   }
-  return Median(runs);
-}
+};
 
-double RepaintSeconds(Window& w) {
-  std::vector<double> runs;
-  for (int r = 0; r < 15; ++r) {
-    const auto start = Clock::now();
-    w.FullRepaint();
-    runs.push_back(Seconds(Clock::now() - start));
-  }
-  return Median(runs);
-}
-
-// Runs the timed part of every iteration after an untimed preparation;
-// returns the mean time of the timed part.
+// Runs every iteration as an untimed preparation, the timed move, and the
+// baseline, timed on its own right after it, so both see the same machine.
+// Returns the mean of the move (the auto-pilot's runs differ widely in
+// length) over the median of the baseline.
 double Iterate(benchmark::State& state, const std::function<void()>& prepare,
-               const std::function<void()>& timed) {
-  double total = 0;
+               const std::function<void()>& timed, const std::function<void()>& baseline) {
+  std::vector<double> moves, baselines;
   for (auto _ : state) {
     prepare();
-    const auto start = Clock::now();
+    auto start = Clock::now();
     timed();
     const double t = Seconds(Clock::now() - start);
     state.SetIterationTime(t);
-    total += t;
+    moves.push_back(t);
+    start = Clock::now();
+    baseline();
+    baselines.push_back(Seconds(Clock::now() - start));
   }
-  return state.iterations() > 0 ? total / static_cast<double>(state.iterations()) : 0;
+  if (moves.empty()) return 0;
+  double total = 0;
+  for (double t : moves) total += t;
+  return total / static_cast<double>(moves.size()) / Median(baselines);
 }
 
 const char* Name(Edition e) { return e == Edition::A ? "A" : "B"; }
@@ -212,39 +213,39 @@ void WholeBoardCascade(benchmark::State& state, Edition edition) {
   Window w(edition, 1);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
   int16_t empty = 0;  // a cell with no mine around it opens the whole board
-  const double mean = Iterate(
+  Memcpy memcpy(EveryCellBytes(w.game(), 2), w.PictureBytes());
+  const double ratio = Iterate(
       state,
       [&] {
         w.Command(MenuItem::Menu_Game_New);
         const Board& b = w.game().board;
         for (empty = 0; empty < b.CellCount - 1 && b.CellValue[empty] != 0;) ++empty;
       },
-      [&] { w.Click(empty); });
+      [&] { w.Click(empty); }, memcpy);
   if (w.game().GameState != 2) return state.SkipWithError("the cascade did not win");
-  const int64_t bytes = EveryCellBytes(w.game(), 2);
-  state.counters["vs_memcpy"] = mean / MemcpySeconds(bytes, w.PictureBytes());
-  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["vs_memcpy"] = ratio;
+  state.SetBytesProcessed(state.iterations() * memcpy.bytes);
 }
 
 void FirstClickOnFullBoard(benchmark::State& state, Edition edition) {
   Window w(edition, kSide * kSide - 1);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
-  const double mean = Iterate(
-      state, [&] { w.Command(MenuItem::Menu_Game_New); }, [&] { w.Click(0); });
+  Memcpy memcpy(EveryCellBytes(w.game(), 2), w.PictureBytes());
+  const double ratio = Iterate(
+      state, [&] { w.Command(MenuItem::Menu_Game_New); }, [&] { w.Click(0); }, memcpy);
   if (w.game().GameState != 2) return state.SkipWithError("the first click did not win");
-  const int64_t bytes = EveryCellBytes(w.game(), 2);
-  state.counters["vs_memcpy"] = mean / MemcpySeconds(bytes, w.PictureBytes());
-  state.SetBytesProcessed(state.iterations() * bytes);
+  state.counters["vs_memcpy"] = ratio;
+  state.SetBytesProcessed(state.iterations() * memcpy.bytes);
 }
 
 void FullRepaint(benchmark::State& state, Edition edition) {
   Window w(edition, 100);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
-  const double mean = Iterate(
-      state, [] {}, [&] { w.FullRepaint(); });
-  const int64_t bytes = RepaintBytes(w.game());
-  state.counters["vs_memcpy"] = mean / MemcpySeconds(bytes, w.PictureBytes());
-  state.SetBytesProcessed(state.iterations() * bytes);
+  Memcpy memcpy(RepaintBytes(w.game()), w.PictureBytes());
+  const double ratio = Iterate(
+      state, [] {}, [&] { w.FullRepaint(); }, memcpy);
+  state.counters["vs_memcpy"] = ratio;
+  state.SetBytesProcessed(state.iterations() * memcpy.bytes);
 }
 
 // A new game on a full board: mine placement by rejection sampling with a
@@ -253,29 +254,39 @@ void FullRepaint(benchmark::State& state, Edition edition) {
 void NewGameOnFullBoard(benchmark::State& state, Edition edition) {
   Window w(edition, kSide * kSide - 1);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
-  const double repaint = RepaintSeconds(w);
-  const double mean = Iterate(
-      state, [] {}, [&] { w.Command(MenuItem::Menu_Game_New); });
-  state.counters["beyond_repaint"] = (mean - repaint) / repaint;
+  const double ratio = Iterate(
+      state, [] {}, [&] { w.Command(MenuItem::Menu_Game_New); }, [&] { w.FullRepaint(); });
+  state.counters["beyond_repaint"] = ratio - 1;
 }
 
 // The auto-pilot from a first opening in the middle, in full repaints.
 void AutoPilot(benchmark::State& state, Edition edition, int mines) {
   Window w(edition, mines);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
-  const double repaint = RepaintSeconds(w);
   const auto middle = static_cast<int16_t>(kSide / 2 + kSide / 2 * kSide);
-  const double mean = Iterate(
+  const double ratio = Iterate(
       state,
       [&] {
         w.Command(MenuItem::Menu_Game_New);
         w.Click(middle);
       },
-      [&] { w.Command(MenuItem::Menu_Help_AutoPilot); });
-  state.counters["repaints"] = mean / repaint;
+      [&] { w.Command(MenuItem::Menu_Help_AutoPilot); }, [&] { w.FullRepaint(); });
+  state.counters["repaints"] = ratio;
+}
+
+// The clock read before every random draw, against Qt's time of day.
+void LocalClockNow(benchmark::State& state) {
+  LocalClock clock;
+  for (auto _ : state) benchmark::DoNotOptimize(clock.Now());
+}
+
+void QtCurrentTime(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(QTime::currentTime());
 }
 
 void Register() {
+  benchmark::RegisterBenchmark("Clock/LocalClock", LocalClockNow);
+  benchmark::RegisterBenchmark("Clock/QTimeCurrentTime", QtCurrentTime);
   auto ms = [](benchmark::internal::Benchmark* b) {
     b->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(0.5);
   };
