@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "render/frame.h"
+#include "rules/board.h"
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "shell/game_window.h"
@@ -212,13 +213,22 @@ const char* Name(Edition e) { return e == Edition::A ? "A" : "B"; }
 void WholeBoardCascade(benchmark::State& state, Edition edition) {
   Window w(edition, 1);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
-  int16_t empty = 0;  // a cell with no mine around it opens the whole board
+  // A cell with no mine around it opens the whole board, unless the mine lies
+  // by the edge, where it can fence off a safe cell: such boards are dealt
+  // again.
+  int16_t empty = 0;
   Memcpy memcpy(EveryCellBytes(w.game(), 2), w.PictureBytes());
   const double ratio = Iterate(
       state,
       [&] {
-        w.Command(MenuItem::Menu_Game_New);
         const Board& b = w.game().board;
+        for (;;) {
+          w.Command(MenuItem::Menu_Game_New);
+          int mine = 0;
+          while (mine < b.CellCount - 1 && b.CellValue[mine] < MineBias) ++mine;
+          const int column = mine % kSide, row = mine / kSide;
+          if (column >= 2 && column < kSide - 2 && row >= 2 && row < kSide - 2) break;
+        }
         for (empty = 0; empty < b.CellCount - 1 && b.CellValue[empty] != 0;) ++empty;
       },
       [&] { w.Click(empty); }, memcpy);
