@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the real window's benchmarks on Qt's offscreen platform and then on
 # the xcb platform under a private Xvfb, where each present's trip to the X
-# server shows. Arguments go to each run (for example --benchmark_filter=).
+# server shows, and then the start-up benchmark there. Arguments go to each
+# run (for example --benchmark_filter=).
 # Needs a Release build in build/ (scripts/setup.sh; VARNELLE_BUILD names
 # another build folder).
 set -euo pipefail
@@ -25,4 +26,7 @@ if [ ! -s "$work/display" ]; then
   exit 0
 fi
 echo "== xcb (Xvfb)"
-DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb "$build/bench/window_bench" "$@"
+export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
+"$build/bench/window_bench" "$@"
+echo "== start-up (xcb)"
+"$build/bench/startup_bench" "$@"
