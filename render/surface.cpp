@@ -7,10 +7,59 @@ namespace varnelle {
 
 Surface::Surface(int width, int height, uint32_t fill) { Reset(width, height, fill); }
 
+Surface::Surface(const Surface& other)
+    : width_(other.width_),
+      height_(other.height_),
+      owned_(other.data_, other.data_ + other.Count()),
+      data_(owned_.data()) {}
+
+Surface& Surface::operator=(const Surface& other) {
+  if (this == &other) return *this;
+  if (!storage_) {
+    width_ = other.width_;
+    height_ = other.height_;
+    owned_.assign(other.data_, other.data_ + other.Count());
+    data_ = owned_.data();
+    return *this;
+  }
+  // Stays in its storage: the copy lands in the memory being shown.
+  if (width_ != other.width_ || height_ != other.height_) {
+    width_ = other.width_;
+    height_ = other.height_;
+    data_ = storage_(width_, height_);
+  }
+  std::copy_n(other.data_, Count(), data_);
+  return *this;
+}
+
 void Surface::Reset(int width, int height, uint32_t fill) {
   width_ = width;
   height_ = height;
-  pixels_.assign(static_cast<size_t>(width) * height, fill);
+  if (storage_) {
+    data_ = storage_(width, height);
+    std::fill_n(data_, Count(), fill);
+  } else {
+    owned_.assign(Count(), fill);
+    data_ = owned_.data();
+  }
+}
+
+void Surface::UseStorage(Storage storage) {
+  std::vector<uint32_t> held(data_, data_ + Count());
+  storage_ = std::move(storage);
+  owned_ = {};
+  data_ = storage_ ? storage_(width_, height_) : nullptr;
+  if (!storage_) {
+    owned_ = std::move(held);
+    data_ = owned_.data();
+    return;
+  }
+  std::copy(held.begin(), held.end(), data_);
+}
+
+bool Surface::operator==(const Surface& other) const {
+  return width_ == other.width_ && height_ == other.height_ &&
+         std::equal(data_, data_ + Count(), other.data_);
 }
 
 namespace {

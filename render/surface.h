@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "rules/geometry.h"
@@ -15,25 +16,40 @@ enum class RasterOp { Copy, Or, Xor };
 
 class Surface {
  public:
+  // Room for width x height pixels, rows packed, that stays valid until the
+  // next call. Lets the surface draw straight into memory someone else shows
+  // (the window's picture), so the pixels exist once.
+  using Storage = std::function<uint32_t*(int width, int height)>;
+
   Surface() = default;
   Surface(int width, int height, uint32_t fill = 0);
+  // A copy always owns its pixels.
+  Surface(const Surface& other);
+  Surface& operator=(const Surface& other);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   // Resizes and clears to fill.
   void Reset(int width, int height, uint32_t fill = 0);
+  // From now on the pixels live in memory from storage; what the surface
+  // holds moves there.
+  void UseStorage(Storage storage);
 
-  uint32_t At(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
-  void Set(int x, int y, uint32_t v) { pixels_[static_cast<size_t>(y) * width_ + x] = v; }
-  const uint32_t* Data() const { return pixels_.data(); }
-  uint32_t* Data() { return pixels_.data(); }
+  uint32_t At(int x, int y) const { return data_[static_cast<size_t>(y) * width_ + x]; }
+  void Set(int x, int y, uint32_t v) { data_[static_cast<size_t>(y) * width_ + x] = v; }
+  const uint32_t* Data() const { return data_; }
+  uint32_t* Data() { return data_; }
 
-  bool operator==(const Surface&) const = default;
+  bool operator==(const Surface& other) const;
 
  private:
+  size_t Count() const { return static_cast<size_t>(width_) * height_; }
+
   int width_ = 0;
   int height_ = 0;
-  std::vector<uint32_t> pixels_;
+  std::vector<uint32_t> owned_;  // unused while storage_ is set
+  Storage storage_;
+  uint32_t* data_ = nullptr;
 };
 
 // Copies the source rectangle s of src onto the destination rectangle d of

@@ -2,10 +2,15 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "shell/key_map.h"
 
 namespace varnelle {
+
+namespace {
+constexpr int kMaxDamageRects = 8;
+}  // namespace
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -14,28 +19,58 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   InstallBoardAccessibility();
 }
 
+uint32_t* BoardView::Storage(int width, int height) {
+  width = std::max(width, 0);
+  height = std::max(height, 0);
+  if (!pixels_ || picture_.width() != width || picture_.height() != height) {
+    // The old picture goes first, so two never exist side by side.
+    picture_ = QImage();
+    pixels_.reset();
+    pixels_.reset(new uint32_t[std::max<size_t>(1, static_cast<size_t>(width) * height)]);
+    picture_ = QImage(reinterpret_cast<uchar*>(pixels_.get()), width, height, width * 4,
+                      QImage::Format_RGB32);
+  }
+  return pixels_.get();
+}
+
 void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
                         int w, int h) {
-  if (picture_.width() != surfaceWidth || picture_.height() != surfaceHeight) {
-    picture_ = QImage(surfaceWidth, surfaceHeight, QImage::Format_RGB32);
+  const bool foreign = pixels != pixels_.get() || picture_.width() != surfaceWidth ||
+                       picture_.height() != surfaceHeight;
+  if (foreign && (picture_.width() != surfaceWidth || picture_.height() != surfaceHeight)) {
+    Storage(surfaceWidth, surfaceHeight);
     picture_.fill(palette().color(QPalette::Window));
   }
   const QRect r = QRect(x, y, w, h).intersected(picture_.rect());
   if (r.isEmpty()) return;
-  for (int row = r.top(); row <= r.bottom(); ++row) {
-    const uint32_t* src = pixels + static_cast<size_t>(row) * surfaceWidth;
-    auto* dst = reinterpret_cast<uint32_t*>(picture_.scanLine(row));
-    for (int col = r.left(); col <= r.right(); ++col) dst[col] = src[col] | 0xFF000000u;
+  if (foreign) {
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      const size_t at = static_cast<size_t>(row) * surfaceWidth + r.left();
+      std::copy_n(pixels + at, r.width(), pixels_.get() + at);
+    }
   }
-  if (isVisible()) repaint(r);
+  damage_ += r;
+  if (damage_.rectCount() > kMaxDamageRects) damage_ = damage_.boundingRect();
+  if (!updateQueued_) {
+    updateQueued_ = true;
+    QMetaObject::invokeMethod(this, &BoardView::UpdateDamage, Qt::QueuedConnection);
+  }
+}
+
+void BoardView::UpdateDamage() {
+  updateQueued_ = false;
+  if (isVisible()) update(damage_);
+  damage_ = QRegion();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  const QRect r = event->rect();
-  painter.fillRect(r, palette().color(QPalette::Window));
-  painter.drawImage(r.intersected(picture_.rect()), picture_, r.intersected(picture_.rect()));
-  DrawCursor(painter, r);
+  for (const QRect& r : event->region()) {
+    const QRect shown = r.intersected(picture_.rect());
+    if (shown != r) painter.fillRect(r, palette().color(QPalette::Window));
+    if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), picture_, shown);
+  }
+  DrawCursor(painter, event->rect());
 }
 
 void BoardView::SetCursorOutline(std::optional<CursorOutline> outline) {

@@ -4,10 +4,23 @@
 // pixels. Pointer presses and releases go to the callbacks, and so do the
 // keys of keyboard play. The keyboard cursor's outline is drawn over the
 // picture when the view paints, never into the picture itself.
+//
+// The view owns the memory the game's surface draws into (see Storage), so
+// the picture exists once in our process, plus the window system's backing
+// store. A present adds its rectangle to the damage of the running event;
+// when the event loop runs again the damage goes to Qt as one update, so a
+// move that changes many cells costs one paint and one trip to the screen.
+// Everything runs on one thread and the game makes every drawing visible
+// before it returns to the event loop (edition B refreshes before every
+// handler ends and before every modal window), so a paint never shows a
+// drawing the game has not presented yet.
 
 #include <QImage>
+#include <QRegion>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "input/keyboard.h"
@@ -23,8 +36,11 @@ class BoardView : public QWidget {
  public:
   explicit BoardView(QWidget* parent);
 
-  // Copies the rectangle (x, y, w, h) of the surface into the shown picture
-  // and paints it at once, before returning.
+  // Room for a surface of width x height pixels (0x00RRGGBB, rows packed):
+  // the memory the view shows. Valid until the next call.
+  uint32_t* Storage(int width, int height);
+  // Adds the rectangle (x, y, w, h) of the surface to what the next paint
+  // shows. A surface that does not live in Storage is copied in first.
   void Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y, int w,
                int h);
   const QImage& Picture() const { return picture_; }
@@ -62,6 +78,14 @@ class BoardView : public QWidget {
  private:
   void Press(QMouseEvent* event);
   void DrawCursor(QPainter& painter, const QRect& area) const;
+
+  void UpdateDamage();
+  std::unique_ptr<uint32_t[]> pixels_;
+  // What changed since the last update: a few rectangles, or their bounding
+  // box once there are more (the paint and the flush cost per rectangle).
+  QRegion damage_;
+  bool updateQueued_ = false;
+  // Wraps pixels_ without owning it; the alpha byte is ignored (RGB32).
   QImage picture_;
   std::optional<CursorOutline> cursor_;
   BoardSpeech spoken_;

@@ -74,6 +74,8 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   game_->rng = Rng((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
 
   BuildMenus();
+  // The board is drawn straight into the memory the view shows.
+  renderer_.surface.UseStorage([this](int w, int h) { return view_->Storage(w, h); });
   InstallGameHooks(*game_, renderer_);
 
   connect(&timer_, &QTimer::timeout, this, [this] {

@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
-#include <QTime>
 
 #include "shell/about_box.h"
 #include "shell/dialogs/board_size_dialog.h"
@@ -104,10 +103,7 @@ void QtPlatform::MessageBoxInColumns(const std::string& text) {
   box.exec();
 }
 
-TimeOfDay QtPlatform::Now() const {
-  const QTime t = QTime::currentTime();
-  return {t.hour(), t.minute(), t.second()};
-}
+TimeOfDay QtPlatform::Now() const { return clock_.Now(); }
 
 bool QtPlatform::FileExists(const std::string& path) const {
   return QFileInfo(QString::fromStdString(path)).isFile();

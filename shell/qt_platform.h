@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rules/platform.h"
+#include "shell/local_clock.h"
 
 namespace varnelle {
 
@@ -51,6 +52,7 @@ class QtPlatform : public Platform {
   const std::string commandLine_;
   const std::string programDirectory_;
   SoundPlayer* sound_;
+  mutable LocalClock clock_;
 };
 
 }  // namespace varnelle

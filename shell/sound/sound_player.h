@@ -1,13 +1,18 @@
 #pragma once
 // Plays the game's wave files in the background through SDL2_mixer.
 //
-// A file name without a directory is looked for first in the current
-// directory, then in the program's directory, then in the installed data
-// folder. Everything fails quietly: a
-// missing or unplayable file, or a machine without a sound device, gives
-// silence and never a message.
+// The mixer library is loaded at the first sound, not at start-up: with
+// sound off the program loads no audio library at all. A file name without
+// a directory is looked for first in the current directory, then in the
+// program's directory, then in the installed data folder. A loaded file is
+// kept until its size or modification time changes, so a wave file replaced
+// or repaired during a run is heard at its next cue. Everything fails
+// quietly: a missing or unplayable file, a missing mixer library or a
+// machine without a sound device gives silence and never a message.
 
+#include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 
 struct Mix_Chunk;
@@ -28,8 +33,20 @@ class SoundPlayer {
   // the new one; a file that cannot be found or played leaves it alone.
   void Play(const std::string& file);
 
+  // The mixer library loaded at the first sound (the system's SDL2_mixer
+  // unless changed before then).
+  void UseLibrary(std::string file);
+
  private:
   enum class Audio { kNotTried, kOpen, kUnavailable };
+  struct Mixer;  // the library's functions
+
+  // A loaded file and what it looked like when it was read.
+  struct Loaded {
+    long long size = 0;
+    timespec written{};
+    Mix_Chunk* chunk = nullptr;
+  };
 
   bool EnsureAudio();
   std::string Locate(const std::string& file) const;
@@ -37,10 +54,13 @@ class SoundPlayer {
 
   std::string programDirectory_;
   std::string dataDirectory_;
+  std::string library_;
+  std::unique_ptr<Mixer> mixer_;
   Audio audio_ = Audio::kNotTried;
   bool sdlStarted_ = false;
-  // Loaded chunks by full path; nullptr remembers a file that would not load.
-  std::map<std::string, Mix_Chunk*> chunks_;
+  // Chunks by full path. A file that would not load is not kept: it is
+  // tried again at its next cue.
+  std::map<std::string, Loaded> chunks_;
 };
 
 }  // namespace varnelle

@@ -235,5 +235,61 @@ TEST(FillBlack, BlackensOnlyThePartInsideTheSurface) {
   }
 }
 
+// Memory handed out the way a window hands out the picture it shows: one
+// block at a time, the old one gone when a new size is asked for.
+struct ShownMemory {
+  std::vector<uint32_t> block;
+  int requests = 0;
+  Surface::Storage Storage() {
+    return [this](int w, int h) {
+      ++requests;
+      block.assign(static_cast<size_t>(w) * h, 0xDEADBEEF);
+      return block.data();
+    };
+  }
+};
+
+TEST(SurfaceStorage, DrawsIntoTheGivenMemoryAndKeepsWhatItHeld) {
+  ShownMemory shown;
+  Surface s = Pattern(6, 4, 0x00200000);
+  const Surface before = s;
+  s.UseStorage(shown.Storage());
+  EXPECT_EQ(s.Data(), shown.block.data());
+  EXPECT_EQ(s, before);
+
+  const Surface sprite = Pattern(3, 2, 0x00400000);
+  StretchCopy(s, {1, 1, 3, 2}, sprite, {0, 0, 3, 2}, RasterOp::Copy);
+  EXPECT_EQ(shown.block[1 * 6 + 1], sprite.At(0, 0));
+  FillBlack(s, {0, 3, 6, 1});
+  EXPECT_EQ(shown.block[3 * 6 + 5], 0u);
+
+  s.Reset(9, 5, 0x123456);
+  EXPECT_EQ(s.Data(), shown.block.data());
+  EXPECT_EQ(shown.block.size(), 45u);
+  EXPECT_TRUE(std::all_of(shown.block.begin(), shown.block.end(),
+                          [](uint32_t p) { return p == 0x123456; }));
+}
+
+TEST(SurfaceStorage, CopiesOwnTheirPixelsAndAssigningStaysInTheShownMemory) {
+  ShownMemory shown;
+  Surface s(4, 3);
+  s.UseStorage(shown.Storage());
+
+  Surface copy = s;  // a snapshot, as tests and the benchmarks take them
+  EXPECT_NE(copy.Data(), shown.block.data());
+  copy.Set(0, 0, 0x00FF00);
+  EXPECT_EQ(s.At(0, 0), 0u);
+
+  const int requests = shown.requests;
+  s = copy;  // same size: the pixels land in the same block
+  EXPECT_EQ(shown.requests, requests);
+  EXPECT_EQ(s.Data(), shown.block.data());
+  EXPECT_EQ(shown.block[0], 0x00FF00u);
+
+  s = Pattern(5, 2, 0x00300000);  // another size: a new block, still shown
+  EXPECT_EQ(s.Data(), shown.block.data());
+  EXPECT_EQ(s, Pattern(5, 2, 0x00300000));
+}
+
 }  // namespace
 }  // namespace varnelle

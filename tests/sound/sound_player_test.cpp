@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -35,6 +36,16 @@ double ChannelZeroSeconds() {
   return chunk->alen / double(frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8));
 }
 
+// Whether the chunk on channel 0 holds anything but silence.
+bool ChannelZeroIsAudible() {
+  const Mix_Chunk* chunk = Mix_GetChunk(0);
+  if (chunk == nullptr) return false;
+  for (Uint32 i = 0; i < chunk->alen; ++i) {
+    if (chunk->abuf[i] != 0) return true;
+  }
+  return false;
+}
+
 bool AudioIsOpen() { return Mix_QuerySpec(nullptr, nullptr, nullptr) != 0; }
 
 // Channels playing now (-1: all channels); the mixer's own query must not be
@@ -44,10 +55,10 @@ int Playing(int channel) { return AudioIsOpen() ? Mix_Playing(channel) : 0; }
 // A quiet tone of the given length. The lengths are far longer than a test
 // runs, so "still playing" cannot be a matter of luck, and distinct, so
 // that a chunk's length tells which file it came from.
-void WriteTone(const fs::path& path, double seconds) {
+void WriteTone(const fs::path& path, double seconds, float loudness = 0.2f) {
   std::vector<float> samples(static_cast<size_t>(seconds * wavegen::kSampleRate));
   for (size_t i = 0; i < samples.size(); ++i) {
-    samples[i] = 0.2f * std::sin(2 * 3.14159265 * 440 * i / wavegen::kSampleRate);
+    samples[i] = loudness * std::sin(2 * 3.14159265 * 440 * i / wavegen::kSampleRate);
   }
   ASSERT_TRUE(wavegen::WriteWave(path.string(), samples));
 }
@@ -172,6 +183,72 @@ INSTANTIATE_TEST_SUITE_P(
                                  }},
                       SilentCase{"Directory", [](const fs::path& p) { fs::create_directory(p); }}),
     testing::CaseName());
+
+// The same bad files, repaired while the game runs: the next cue plays them.
+TEST_P(SilentFileTest, RepairedFilePlaysAtItsNextCue) {
+  const fs::path bad = programDir_ / "bad.wav";
+  if (GetParam().make) GetParam().make(bad);
+  Player().Play("bad.wav");
+  ASSERT_EQ(Playing(-1), 0);
+  fs::remove_all(bad);
+  WriteTone(bad, 30);
+  Player().Play("bad.wav");
+  EXPECT_EQ(Playing(0), 1);
+  EXPECT_NEAR(ChannelZeroSeconds(), 30, 0.5);
+}
+
+struct ReplaceCase {
+  const char* name;
+  double seconds;  // of the new file, the old one lasting 30
+  float loudness;  // 0: silence
+};
+
+void PrintTo(const ReplaceCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplacedFileTest : public SoundPlayerTest,
+                         public ::testing::WithParamInterface<ReplaceCase> {};
+
+TEST_P(ReplacedFileTest, NextCuePlaysTheNewSound) {
+  const fs::path cue = programDir_ / "cue.wav";
+  WriteTone(cue, 30);
+  Player().Play("cue.wav");
+  ASSERT_TRUE(ChannelZeroIsAudible());
+  const auto written = fs::last_write_time(cue);
+  WriteTone(cue, GetParam().seconds, GetParam().loudness);
+  // Seen by its time even where the clock's steps are coarse.
+  fs::last_write_time(cue, written + std::chrono::seconds(1));
+  Player().Play("cue.wav");
+  EXPECT_EQ(Playing(-1), 1);
+  EXPECT_NEAR(ChannelZeroSeconds(), GetParam().seconds, 0.5);
+  EXPECT_EQ(ChannelZeroIsAudible(), GetParam().loudness != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(NewFiles, ReplacedFileTest,
+                         ::testing::Values(ReplaceCase{"OtherSize", 20, 0.2f},
+                                           // Same size, other sound: only the time tells.
+                                           ReplaceCase{"SameSize", 30, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundPlayerTest, FileBrokenWhilePlayingKeepsPlayingAndIsHeardOnceRepaired) {
+  const fs::path cue = programDir_ / "cue.wav";
+  WriteTone(cue, 30);
+  Player().Play("cue.wav");
+  fs::resize_file(cue, 30);
+  Player().Play("cue.wav");
+  EXPECT_EQ(Playing(0), 1) << "the broken file leaves the sound alone";
+  WriteTone(cue, 20);
+  Player().Play("cue.wav");
+  EXPECT_NEAR(ChannelZeroSeconds(), 20, 0.5);
+}
+
+TEST_F(SoundPlayerTest, MissingMixerLibraryIsSilentForTheRestOfTheRun) {
+  WriteTone(programDir_ / "cue.wav", 30);
+  Player().UseLibrary("libvarnelle-no-such-mixer.so.0");
+  Player().Play("cue.wav");
+  Player().Play("cue.wav");
+  EXPECT_FALSE(AudioIsOpen());
+  EXPECT_EQ(SDL_WasInit(0), 0u);
+}
 
 struct NoDeviceCase {
   const char* name;

@@ -1,0 +1,150 @@
+// What reaches the screen, and what the program loads, when the real
+// window plays.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rules/options.h"
+#include "shell/game_window.h"
+#include "tests/support/board_picture.h"
+
+namespace varnelle {
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+struct ShownWindow : ::testing::TestWithParam<Edition> {
+  QTemporaryDir dir;
+  std::unique_ptr<GameWindow> window;
+  PaintCounter counter;
+
+  void SetUp() override {
+    window = std::make_unique<GameWindow>(GetParam(), "", dir.path().toStdString());
+    window->Start();
+    window->RunMenuCommand(MenuItem::Menu_Game_Expert);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::processEvents();
+    window->boardView()->installEventFilter(&counter);
+  }
+};
+
+// One mine in the last cell: opening the first cell opens the whole board.
+std::vector<std::string_view> OneMineExpertBoard() {
+  static const std::string row(30, '.');
+  static std::string last = std::string(29, '.') + "*";
+  std::vector<std::string_view> rows(15, row);
+  rows.push_back(last);
+  return rows;
+}
+
+TEST_P(ShownWindow, BoardIsDrawnStraightIntoThePictureTheViewShows) {
+  const Surface& surface = window->renderer().surface;
+  const QImage& picture = window->boardView()->Picture();
+  EXPECT_EQ(reinterpret_cast<const uint32_t*>(picture.constBits()), surface.Data());
+  EXPECT_EQ(picture.width(), surface.Width());
+  EXPECT_EQ(picture.height(), surface.Height());
+}
+
+TEST_P(ShownWindow, WholeBoardCascadeReachesTheScreenInOnePaint) {
+  Game& g = window->game();
+  testing::SetBoardFromPicture(g, OneMineExpertBoard());
+  g.Difficulty = 4;  // a custom board: the win asks for no name
+  window->boardView()->onPress(Button::Left, {}, QPointF(20, 46));  // the first cell
+  EXPECT_EQ(counter.paints, 0) << "nothing is painted before the event ends";
+  QApplication::processEvents();
+  EXPECT_EQ(g.GameState, 2);
+  EXPECT_EQ(counter.paints, 1);
+  window->boardView()->onRelease();
+  QApplication::processEvents();
+  EXPECT_LE(counter.paints, 2);
+
+  // What the view paints is the drawn picture, pixel for pixel.
+  const QImage shown = window->boardView()->grab().toImage();
+  const Surface& surface = window->renderer().surface;
+  ASSERT_EQ(shown.width(), surface.Width());
+  ASSERT_EQ(shown.height(), surface.Height());
+  int differing = 0;
+  for (int y = 0; y < surface.Height(); ++y) {
+    for (int x = 0; x < surface.Width(); ++x) {
+      if ((shown.pixel(x, y) & 0xFFFFFFu) != surface.At(x, y)) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, ShownWindow, ::testing::Values(Edition::A, Edition::B),
+                         [](const auto& info) {
+                           return std::string(info.param == Edition::A ? "A" : "B");
+                         });
+
+// Whether a library whose file name holds the text is mapped into this
+// process.
+bool Loaded(std::string_view name) {
+  std::ifstream maps("/proc/self/maps");
+  std::string line;
+  while (std::getline(maps, line)) {
+    if (line.find(name) != std::string::npos) return true;
+  }
+  return false;
+}
+
+// A tenth of a second of quiet 16-bit mono sound.
+void WriteWave(const QString& path) {
+  const int samples = 2205;
+  QByteArray data(samples * 2, '\0');
+  auto le = [](QByteArray& b, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) b.append(static_cast<char>((v >> (8 * i)) & 0xFF));
+  };
+  QByteArray wave("RIFF");
+  le(wave, 36 + data.size(), 4);
+  wave.append("WAVEfmt ");
+  le(wave, 16, 4);
+  le(wave, 1, 2);  // PCM
+  le(wave, 1, 2);  // mono
+  le(wave, 22050, 4);
+  le(wave, 44100, 4);
+  le(wave, 2, 2);
+  le(wave, 16, 2);
+  wave.append("data");
+  le(wave, data.size(), 4);
+  wave.append(data);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(wave);
+}
+
+TEST(SoundLibrary, IsLoadedAtTheFirstCueAndNotAtStart) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  QTemporaryDir dir;
+  WriteWave(dir.filePath("start.wav"));
+  GameWindow window(Edition::A, "", dir.path().toStdString());
+  window.Start();
+  window.game().hooks.PlaySoundCue(0, false);  // sound off: a cue plays nothing
+  for (const char* library : {"libSDL2", "libasound", "libpulse"}) {
+    EXPECT_FALSE(Loaded(library)) << library;
+  }
+  window.game().hooks.PlaySoundCue(0, true);
+  EXPECT_TRUE(Loaded("libSDL2_mixer"));
+}
+
+}  // namespace
+}  // namespace varnelle
