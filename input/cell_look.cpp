@@ -1,17 +1,10 @@
 #include "input/cell_look.h"
 
-#include <array>
-
 #include "rules/geometry.h"
 
 namespace varnelle {
 
 namespace {
-
-constexpr std::array kLooks = {
-    CellImage::Closed,   CellImage::Flag, CellImage::Question,
-    CellImage::Exploded, CellImage::Mine, CellImage::WrongFlag,
-};
 
 // Every pixel of the triangle, at the sprite's resolution: the sprite's own
 // pixels, sampled from the top-left screen pixel of each scaled block. The
@@ -39,15 +32,7 @@ bool Shows(const Surface& surface, const Surface& sheet, const PixelRect& box, i
   return any;
 }
 
-constexpr std::string_view kClosedName = "閉じたマス";
-constexpr std::string_view kFlagName = "旗";
-constexpr std::string_view kQuestionName = "はてな";
-constexpr std::string_view kMineName = "爆弾";
-constexpr std::string_view kExplodedName = "爆発した爆弾";
-constexpr std::string_view kWrongFlagName = "間違った旗";
 constexpr std::string_view kUnknownName = "不明";
-constexpr std::array<std::string_view, 13> kNumberNames = {"0", "1", "2", "3",  "4",  "5", "6",
-                                                           "7", "8", "9", "10", "11", "12"};
 
 }  // namespace
 
@@ -59,35 +44,17 @@ std::optional<CellImage> ShownLook(const Game& game, const Surface& surface, con
   if (scale < 1) return std::nullopt;
   const PixelRect box = CellBox(b, cell, game.ViewScale, game.LeftMargin, game.TopMargin);
   const int o = OrientationOf(b, cell);
-  for (CellImage look : kLooks) {
-    if (Shows(surface, sheet, box, scale, o, look)) return look;
-  }
-  for (int n = 0; n <= 12; ++n) {
-    if (Shows(surface, sheet, box, scale, o, NumberImage(n))) return NumberImage(n);
+  for (const NamedLook& named : kNamedLooks) {
+    if (Shows(surface, sheet, box, scale, o, named.look)) return named.look;
   }
   return std::nullopt;
 }
 
 std::string_view LookName(std::optional<CellImage> look) {
   if (!look) return kUnknownName;
-  switch (*look) {
-    case CellImage::Closed:
-      return kClosedName;
-    case CellImage::Flag:
-      return kFlagName;
-    case CellImage::Question:
-      return kQuestionName;
-    case CellImage::Mine:
-      return kMineName;
-    case CellImage::Exploded:
-      return kExplodedName;
-    case CellImage::WrongFlag:
-      return kWrongFlagName;
-    default:
-      break;
+  for (const NamedLook& named : kNamedLooks) {
+    if (named.look == *look) return named.name;
   }
-  const int x = static_cast<int>(*look);
-  if (x >= 0 && x <= 240 && x % 20 == 0) return kNumberNames[x / 20];
   return kUnknownName;
 }
 
@@ -100,8 +67,8 @@ std::string CellAnnouncement(const Game& game, int16_t cell, std::optional<CellI
 std::string StatusAnnouncement(const Game& game) {
   std::string s = "時間 " + std::to_string(game.ElapsedTime) + "秒 残りの爆弾 " +
                   std::to_string(game.MinesLeft);
-  if (game.GameState == 1) s += " 負け";
-  if (game.GameState == 2) s += " 勝ち";
+  if (game.GameState == kLost) s += " 負け";
+  if (game.GameState == kWon) s += " 勝ち";
   return s;
 }
 

@@ -4,6 +4,7 @@
 // tells exactly what the player sees (a lost board with hidden mines, a
 // window whose content was lost), whatever the edition.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,6 +15,24 @@
 #include "rules/game.h"
 
 namespace varnelle {
+
+struct NamedLook {
+  CellImage look;
+  std::string_view name;  // what a screen reader says for it
+};
+
+// Every look a cell can show, in the order ShownLook tries them.
+// clang-format off
+inline constexpr std::array<NamedLook, 19> kNamedLooks = {{
+    {CellImage::Closed, "閉じたマス"}, {CellImage::Flag, "旗"}, {CellImage::Question, "はてな"},
+    {CellImage::Exploded, "爆発した爆弾"}, {CellImage::Mine, "爆弾"},
+    {CellImage::WrongFlag, "間違った旗"},
+    {NumberImage(0), "0"}, {NumberImage(1), "1"}, {NumberImage(2), "2"}, {NumberImage(3), "3"},
+    {NumberImage(4), "4"}, {NumberImage(5), "5"}, {NumberImage(6), "6"}, {NumberImage(7), "7"},
+    {NumberImage(8), "8"}, {NumberImage(9), "9"}, {NumberImage(10), "10"},
+    {NumberImage(11), "11"}, {NumberImage(12), "12"},
+}};
+// clang-format on
 
 // The look whose sprite the cell's triangle shows on the surface, or nullopt
 // when it matches none (content lost, a sheet that lacks the look).

@@ -111,7 +111,7 @@ if(BUILD_TESTING)
 
   # The settings and data locations of an installed program, and the icon
   # theme's pictures against the window's icon.
-  varnelle_add_test(install_tests LABEL install OWN_MAIN
+  varnelle_add_test(install_tests LABEL install QT_MAIN
     SOURCES ${PROJECT_SOURCE_DIR}/tests/install/layout_test.cpp
             ${PROJECT_SOURCE_DIR}/tests/install/icon_test.cpp
     LIBRARIES varnelle_shell

@@ -28,7 +28,7 @@ enum class CellImage : int {
   WrongFlag = 360,
 };
 
-inline CellImage NumberImage(int value) { return static_cast<CellImage>(20 * value); }
+constexpr CellImage NumberImage(int value) { return static_cast<CellImage>(20 * value); }
 
 // Cell look c for orientation o (1 apex up: rows 0-9; 0 apex down: rows 10-19).
 inline PixelRect CellSpriteRect(CellImage c, int orientation) {

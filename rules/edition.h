@@ -23,7 +23,8 @@ struct EditionTraits {
   // digits); without them, time and mines show only in the caption.
   bool ledCounters;
   // The option the first start unchecks beside the shared ones: automatic
-  // repaint, or opening a whole move at once.
+  // repaint, or opening a whole move at once. Of the settings keys that
+  // store such an option, the edition reads and writes only this one's.
   MenuItem refreshItem;
   // The board-size dialog's smallest width.
   int16_t minBoardWidth;

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -179,8 +180,6 @@ std::string WriteAutoRefresh(const Game& g) { return CheckText(g, MenuItem::Menu
 
 // --- the key table ---
 
-enum class KeyEdition : uint8_t { kBoth, kOnlyA, kOnlyB };
-
 // What a missing key reads as: a number, a text (for the text keys), or the
 // edge that centres the window on one axis.
 struct Missing {
@@ -202,16 +201,18 @@ constexpr Reader Reads(void (*f)(Game&, std::string_view)) { return {nullptr, f}
 
 struct SettingsKey {
   std::string_view key;
-  KeyEdition edition;
+  // The refresh option this key stores: only the editions whose row names it
+  // keep the key. Empty for the keys every edition keeps.
+  std::optional<MenuItem> refreshItem;
   int8_t writeOrder;  // place in a save; the table itself is in reading order
   Missing missing;
   Reader read;
   std::string (*write)(const Game&);
 };
 
-constexpr KeyEdition kBoth = KeyEdition::kBoth;
-constexpr KeyEdition kA = KeyEdition::kOnlyA;
-constexpr KeyEdition kB = KeyEdition::kOnlyB;
+constexpr std::optional<MenuItem> kBoth = std::nullopt;
+constexpr std::optional<MenuItem> kAllOpen = MenuItem::Menu_Game_AllOpen;
+constexpr std::optional<MenuItem> kAutoRef = MenuItem::Menu_Game_AutoRef;
 
 constexpr const auto& kNames = text::kDefaultBestNames;
 
@@ -219,30 +220,30 @@ constexpr const auto& kNames = text::kDefaultBestNames;
 // and written first.
 // clang-format off
 constexpr std::array<SettingsKey, 18> kSettingsKeys = {{
-    // key, edition, place in a save, what a missing key reads as, read, write
-    {"Height",      kBoth, 1,  Number(8),            Reads(ReadHeight),      WriteHeight},
-    {"Width",       kBoth, 2,  Number(8),            Reads(ReadWidth),       WriteWidth},
-    {"Mines",       kBoth, 3,  Number(8),            Reads(ReadMines),       WriteMines},
-    {"Difficulty",  kBoth, 0,  Number(1),            Reads(ReadDifficulty),  WriteDifficulty},
-    {"Xpos",        kBoth, 4,  Centred(CentredLeft), Reads(ReadXpos),        WriteXpos},
-    {"Ypos",        kBoth, 5,  Centred(CentredTop),  Reads(ReadYpos),        WriteYpos},
-    {"Time1",       kBoth, 6,  Number(kTimeCap),     Reads(ReadTime<1>),     WriteTime<1>},
-    {"Time2",       kBoth, 7,  Number(kTimeCap),     Reads(ReadTime<2>),     WriteTime<2>},
-    {"Time3",       kBoth, 8,  Number(kTimeCap),     Reads(ReadTime<3>),     WriteTime<3>},
-    {"Name1",       kBoth, 9,  Text(kNames[1]),      Reads(ReadName<1>),     WriteName<1>},
-    {"Name2",       kBoth, 10, Text(kNames[2]),      Reads(ReadName<2>),     WriteName<2>},
-    {"Name3",       kBoth, 11, Text(kNames[3]),      Reads(ReadName<3>),     WriteName<3>},
-    {"DispBomb",    kBoth, 12, Number(0),            Reads(ReadDispBomb),    WriteDispBomb},
-    {"NX",          kBoth, 13, Number(1),            Reads(ReadNX),          WriteNX},
-    {"AllOpen",     kB,    14, Number(0),            Reads(ReadAllOpen),     WriteAllOpen},
-    {"Sound",       kBoth, 15, Number(0),            Reads(ReadSound),       WriteSound},
-    {"CTRL",        kBoth, 16, Number(0),            Reads(ReadCTRL),        WriteCTRL},
-    {"AutoRefresh", kA,    17, Number(0),            Reads(ReadAutoRefresh), WriteAutoRefresh},
+    // key, kept by, place in a save, what a missing key reads as, read, write
+    {"Height",      kBoth,    1,  Number(8),            Reads(ReadHeight),      WriteHeight},
+    {"Width",       kBoth,    2,  Number(8),            Reads(ReadWidth),       WriteWidth},
+    {"Mines",       kBoth,    3,  Number(8),            Reads(ReadMines),       WriteMines},
+    {"Difficulty",  kBoth,    0,  Number(1),            Reads(ReadDifficulty),  WriteDifficulty},
+    {"Xpos",        kBoth,    4,  Centred(CentredLeft), Reads(ReadXpos),        WriteXpos},
+    {"Ypos",        kBoth,    5,  Centred(CentredTop),  Reads(ReadYpos),        WriteYpos},
+    {"Time1",       kBoth,    6,  Number(kTimeCap),     Reads(ReadTime<1>),     WriteTime<1>},
+    {"Time2",       kBoth,    7,  Number(kTimeCap),     Reads(ReadTime<2>),     WriteTime<2>},
+    {"Time3",       kBoth,    8,  Number(kTimeCap),     Reads(ReadTime<3>),     WriteTime<3>},
+    {"Name1",       kBoth,    9,  Text(kNames[1]),      Reads(ReadName<1>),     WriteName<1>},
+    {"Name2",       kBoth,    10, Text(kNames[2]),      Reads(ReadName<2>),     WriteName<2>},
+    {"Name3",       kBoth,    11, Text(kNames[3]),      Reads(ReadName<3>),     WriteName<3>},
+    {"DispBomb",    kBoth,    12, Number(0),            Reads(ReadDispBomb),    WriteDispBomb},
+    {"NX",          kBoth,    13, Number(1),            Reads(ReadNX),          WriteNX},
+    {"AllOpen",     kAllOpen, 14, Number(0),            Reads(ReadAllOpen),     WriteAllOpen},
+    {"Sound",       kBoth,    15, Number(0),            Reads(ReadSound),       WriteSound},
+    {"CTRL",        kBoth,    16, Number(0),            Reads(ReadCTRL),        WriteCTRL},
+    {"AutoRefresh", kAutoRef, 17, Number(0),            Reads(ReadAutoRefresh), WriteAutoRefresh},
 }};
 // clang-format on
 
-bool BelongsTo(const SettingsKey& k, Edition e) {
-  return k.edition == kBoth || (k.edition == kA) == (e == Edition::A);
+bool BelongsTo(const SettingsKey& k, const EditionTraits& edition) {
+  return !k.refreshItem || *k.refreshItem == edition.refreshItem;
 }
 
 void Load(Game& g, const SettingsKey& k, const std::string& path) {
@@ -272,7 +273,7 @@ void LoadSettings(Game& game) {
   const std::string& written = game.settingsFile.write;
   RemoveStrayProfileFiles(written.empty() ? SettingsPath(game) : written);
   for (const SettingsKey& k : kSettingsKeys) {
-    if (BelongsTo(k, game.edition)) Load(game, k, path);
+    if (BelongsTo(k, game.Traits())) Load(game, k, path);
   }
 }
 
@@ -287,7 +288,7 @@ void SaveSettings(Game& game) {
   if (game.settingsFile.makeFolder) MakeSettingsFolder(path);
   std::vector<ProfileEntry> entries;
   for (const SettingsKey* k : order) {
-    if (BelongsTo(*k, game.edition)) entries.push_back({k->key, k->write(game)});
+    if (BelongsTo(*k, game.Traits())) entries.push_back({k->key, k->write(game)});
   }
   // One replacement of the file: a save is never half done. When it fails,
   // no key was written, and each one is reported as before.

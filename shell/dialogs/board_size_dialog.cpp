@@ -62,41 +62,41 @@ class BoardSizeDialog : public QDialog {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(TwipsRect(0, 0, 3225, 1770).size());
-    Place(label1_, "Label1", TwipsRect(0, 0, 495, 735));
-    Place(label2_, "Label2", TwipsRect(720, 0, 495, 735));
-    Place(label3_, "Label3", TwipsRect(1440, 0, 495, 735));
-    Place(vScroll1_, "VScroll1", TwipsRect(120, 960, 255, 735));
-    Place(vScroll2_, "VScroll2", TwipsRect(840, 960, 255, 735));
-    Place(vScroll3_, "VScroll3", TwipsRect(1560, 960, 255, 735));
-    Place(command3_, "Command3", TwipsRect(2160, 120, 915, 315));
-    Place(command4_, "Command4", TwipsRect(2160, 480, 915, 315));
-    command3_->setText(DialogText(text::kBoardSizeOk));
-    command4_->setText(DialogText(text::kBoardSizeCancel));
+    Place(minesLabel_, "Label1", TwipsRect(0, 0, 495, 735));
+    Place(widthLabel_, "Label2", TwipsRect(720, 0, 495, 735));
+    Place(heightLabel_, "Label3", TwipsRect(1440, 0, 495, 735));
+    Place(minesBar_, "VScroll1", TwipsRect(120, 960, 255, 735));
+    Place(widthBar_, "VScroll2", TwipsRect(840, 960, 255, 735));
+    Place(heightBar_, "VScroll3", TwipsRect(1560, 960, 255, 735));
+    Place(okButton_, "Command3", TwipsRect(2160, 120, 915, 315));
+    Place(cancelButton_, "Command4", TwipsRect(2160, 480, 915, 315));
+    okButton_->setText(DialogText(text::kBoardSizeOk));
+    cancelButton_->setText(DialogText(text::kBoardSizeCancel));
     // Enter presses the focused button; anywhere else (a scroll bar) it
     // presses "Ok". Without a main default button, Qt would leave the last
     // focused button as the default, and Enter on a bar after tabbing past
     // "Cancel" would throw the choice away.
-    command3_->setDefault(true);
+    okButton_->setDefault(true);
     barStyle_ = new DialogBarStyle;
     barStyle_->setParent(this);
-    for (QScrollBar* bar : {vScroll1_, vScroll2_, vScroll3_}) {
+    for (QScrollBar* bar : {minesBar_, widthBar_, heightBar_}) {
       bar->setStyle(barStyle_);
       bar->setFocusPolicy(Qt::StrongFocus);
       // The range a bar starts with takes any value the board can hold.
       bar->setRange(0, std::numeric_limits<int16_t>::max());
     }
-    setTabOrder(command3_, command4_);
-    setTabOrder(command4_, vScroll1_);
-    setTabOrder(vScroll1_, vScroll2_);
-    setTabOrder(vScroll2_, vScroll3_);
+    setTabOrder(okButton_, cancelButton_);
+    setTabOrder(cancelButton_, minesBar_);
+    setTabOrder(minesBar_, widthBar_);
+    setTabOrder(widthBar_, heightBar_);
 
-    connect(vScroll1_, &QScrollBar::valueChanged, this, [this] { VScroll1Change(); });
-    connect(vScroll2_, &QScrollBar::valueChanged, this,
-            [this] { SizeChange(vScroll2_, dialogWidth_); });
-    connect(vScroll3_, &QScrollBar::valueChanged, this,
-            [this] { SizeChange(vScroll3_, dialogHeight_); });
-    connect(command3_, &QPushButton::clicked, this, [this] { accept(); });
-    connect(command4_, &QPushButton::clicked, this, [this] { reject(); });
+    connect(minesBar_, &QScrollBar::valueChanged, this, [this] { MinesChange(); });
+    connect(widthBar_, &QScrollBar::valueChanged, this,
+            [this] { SizeChange(widthBar_, dialogWidth_); });
+    connect(heightBar_, &QScrollBar::valueChanged, this,
+            [this] { SizeChange(heightBar_, dialogHeight_); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { accept(); });
+    connect(cancelButton_, &QPushButton::clicked, this, [this] { reject(); });
 
     Load(start, minWidth);
   }
@@ -112,9 +112,10 @@ class BoardSizeDialog : public QDialog {
   }
 
   void Load(const BoardSizeChoice& start, int16_t minWidth) {
-    const float scale = FontScaleOf(*label1_);
-    for (QWidget* w : std::initializer_list<QWidget*>{label1_, label2_, label3_, command3_,
-                                                      command4_, vScroll1_, vScroll2_, vScroll3_}) {
+    const float scale = FontScaleOf(*minesLabel_);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{minesLabel_, widthLabel_, heightLabel_, okButton_,
+                                         cancelButton_, minesBar_, widthBar_, heightBar_}) {
       ScaleControl(*w, scale);
     }
     ScaleForm(*this, scale);
@@ -126,21 +127,21 @@ class BoardSizeDialog : public QDialog {
     dialogWidth_ = start.width;
     dialogHeight_ = start.height;
     WriteLabels();
-    for (QScrollBar* bar : {vScroll1_, vScroll2_, vScroll3_}) {
+    for (QScrollBar* bar : {minesBar_, widthBar_, heightBar_}) {
       bar->setSingleStep(1);
       bar->setPageStep(10);
     }
-    vScroll1_->setValue(dialogMines_);
-    vScroll2_->setValue(dialogWidth_);
-    vScroll3_->setValue(dialogHeight_);
+    minesBar_->setValue(dialogMines_);
+    widthBar_->setValue(dialogWidth_);
+    heightBar_->setValue(dialogHeight_);
     // Values beyond the limits are pulled in here, each through its handler.
-    vScroll1_->setMaximum(Cells());
-    vScroll2_->setMaximum(kMaxBoardSide);
-    vScroll3_->setMaximum(kMaxBoardSide);
-    vScroll1_->setMinimum(1);
-    vScroll2_->setMinimum(minWidth);
-    vScroll3_->setMinimum(kMinBoardSide);
-    command3_->setFocus();
+    minesBar_->setMaximum(Cells());
+    widthBar_->setMaximum(kMaxBoardSide);
+    heightBar_->setMaximum(kMaxBoardSide);
+    minesBar_->setMinimum(1);
+    widthBar_->setMinimum(minWidth);
+    heightBar_->setMinimum(kMinBoardSide);
+    okButton_->setFocus();
   }
 
   // The frame around the client area, as far as the window system has told.
@@ -170,9 +171,9 @@ class BoardSizeDialog : public QDialog {
 
   int Cells() const { return dialogWidth_ * dialogHeight_; }
 
-  void VScroll1Change() {
-    vScroll1_->setMaximum(Cells() - 1);
-    dialogMines_ = static_cast<int16_t>(vScroll1_->value());
+  void MinesChange() {
+    minesBar_->setMaximum(Cells() - 1);
+    dialogMines_ = static_cast<int16_t>(minesBar_->value());
     WriteLabels();
   }
 
@@ -181,11 +182,11 @@ class BoardSizeDialog : public QDialog {
   // one below what the bar shows.
   void SizeChange(QScrollBar* bar, int16_t& size) {
     size = static_cast<int16_t>(bar->value());
-    if (vScroll1_->value() >= Cells()) {
-      vScroll1_->setValue(Cells());
-      dialogMines_ = static_cast<int16_t>(vScroll1_->value() - 1);
+    if (minesBar_->value() >= Cells()) {
+      minesBar_->setValue(Cells());
+      dialogMines_ = static_cast<int16_t>(minesBar_->value() - 1);
     }
-    vScroll1_->setMaximum(Cells());
+    minesBar_->setMaximum(Cells());
     WriteLabels();
   }
 
@@ -194,19 +195,19 @@ class BoardSizeDialog : public QDialog {
   }
 
   void WriteLabels() {
-    label1_->setText(LabelText(text::kMinesWord, dialogMines_));
-    label2_->setText(LabelText(text::kWidthWord, dialogWidth_));
-    label3_->setText(LabelText(text::kHeightWord, dialogHeight_));
+    minesLabel_->setText(LabelText(text::kMinesWord, dialogMines_));
+    widthLabel_->setText(LabelText(text::kWidthWord, dialogWidth_));
+    heightLabel_->setText(LabelText(text::kHeightWord, dialogHeight_));
   }
 
-  QLabel* label1_ = nullptr;
-  QLabel* label2_ = nullptr;
-  QLabel* label3_ = nullptr;
-  QScrollBar* vScroll1_ = nullptr;
-  QScrollBar* vScroll2_ = nullptr;
-  QScrollBar* vScroll3_ = nullptr;
-  QPushButton* command3_ = nullptr;
-  QPushButton* command4_ = nullptr;
+  QLabel* minesLabel_ = nullptr;
+  QLabel* widthLabel_ = nullptr;
+  QLabel* heightLabel_ = nullptr;
+  QScrollBar* minesBar_ = nullptr;
+  QScrollBar* widthBar_ = nullptr;
+  QScrollBar* heightBar_ = nullptr;
+  QPushButton* okButton_ = nullptr;
+  QPushButton* cancelButton_ = nullptr;
   DialogBarStyle* barStyle_ = nullptr;
   int16_t dialogMines_ = 0;
   int16_t dialogWidth_ = 0;

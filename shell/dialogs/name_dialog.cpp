@@ -23,26 +23,26 @@ class NameDialog : public QDialog {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setFixedSize(TwipsRect(0, 0, 2730, 1200).size());
-    label1_ = new PromptLabel(DialogText(text::kNamePrompt), this);
-    label1_->setObjectName("Label1");
-    label1_->setWordWrap(true);
+    promptLabel_ = new PromptLabel(DialogText(text::kNamePrompt), this);
+    promptLabel_->setObjectName("Label1");
+    promptLabel_->setWordWrap(true);
     // Text starts at the label's top edge: centred, two lines taller than the
     // designed label would lose the tops of their glyphs.
-    label1_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    label1_->setGeometry(TwipsRect(0, 0, 2535, 375));
-    text1_ = new QLineEdit(this);
-    text1_->setObjectName("Text1");
-    text1_->setMaxLength(std::numeric_limits<int>::max());
-    text1_->setGeometry(TwipsRect(120, 480, 2175, 285));
-    command1_ = new QPushButton(DialogText(text::kNameOk), this);
-    command1_->setObjectName("Command1");
-    command1_->setGeometry(TwipsRect(720, 840, 975, 255));
-    setTabOrder(text1_, command1_);
+    promptLabel_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    promptLabel_->setGeometry(TwipsRect(0, 0, 2535, 375));
+    nameBox_ = new QLineEdit(this);
+    nameBox_->setObjectName("Text1");
+    nameBox_->setMaxLength(std::numeric_limits<int>::max());
+    nameBox_->setGeometry(TwipsRect(120, 480, 2175, 285));
+    okButton_ = new QPushButton(DialogText(text::kNameOk), this);
+    okButton_->setObjectName("Command1");
+    okButton_->setGeometry(TwipsRect(720, 840, 975, 255));
+    setTabOrder(nameBox_, okButton_);
 
     // Enter in the text box and a click on OK both store the name; the
     // dialog's own Enter handling may run the same step again.
-    connect(text1_, &QLineEdit::returnPressed, this, [this] { Store(); });
-    connect(command1_, &QPushButton::clicked, this, [this] { Store(); });
+    connect(nameBox_, &QLineEdit::returnPressed, this, [this] { Store(); });
+    connect(okButton_, &QPushButton::clicked, this, [this] { Store(); });
 
     Load(parent, name);
   }
@@ -51,25 +51,25 @@ class NameDialog : public QDialog {
 
  private:
   void Load(QWidget* parent, const std::string& name) {
-    const float scale = FontScaleOf(*label1_);
-    ScaleControl(*label1_, scale);
-    ScaleControl(*command1_, scale);
+    const float scale = FontScaleOf(*promptLabel_);
+    ScaleControl(*promptLabel_, scale);
+    ScaleControl(*okButton_, scale);
     ScaleForm(*this, scale);
-    ScaleTextBox(*text1_, scale);
+    ScaleTextBox(*nameBox_, scale);
     if (parent != nullptr) move(parent->window()->pos());
-    text1_->setText(QString::fromStdString(name));
-    text1_->selectAll();
-    text1_->setFocus();
+    nameBox_->setText(QString::fromStdString(name));
+    nameBox_->selectAll();
+    nameBox_->setFocus();
   }
 
   void Store() {
-    name_ = text1_->text().toStdString();
+    name_ = nameBox_->text().toStdString();
     accept();
   }
 
-  QLabel* label1_ = nullptr;
-  QLineEdit* text1_ = nullptr;
-  QPushButton* command1_ = nullptr;
+  QLabel* promptLabel_ = nullptr;
+  QLineEdit* nameBox_ = nullptr;
+  QPushButton* okButton_ = nullptr;
   std::string name_;
 };
 

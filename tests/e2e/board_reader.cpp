@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "input/cell_look.h"
 #include "render/sprite_sheet.h"
 #include "rules/geometry.h"
 #include "tests/support/fake_platform.h"
@@ -32,13 +33,11 @@ std::optional<CellImage> ReadLook(const Game& game, const Surface& surface, cons
                                   int16_t cell) {
   const PixelRect box = CellBox(game.board, cell, 1);
   const int o = OrientationOf(game.board, cell);
-  std::vector<CellImage> looks = {CellImage::Closed,   CellImage::Flag, CellImage::Question,
-                                  CellImage::Exploded, CellImage::Mine, CellImage::WrongFlag};
-  for (int n = 0; n <= 12; ++n) looks.push_back(NumberImage(n));
   const PixelRect mask = CellSpriteRect(CellImage::Closed, o);
   std::optional<CellImage> best;
   int bestMatches = -1;
-  for (CellImage look : looks) {
+  for (const NamedLook& named : kNamedLooks) {
+    const CellImage look = named.look;
     const PixelRect src = CellSpriteRect(look, o);
     int matches = 0;
     bool bad = false;

@@ -13,9 +13,8 @@ namespace {
 using testing::DrawnGame;
 
 const std::vector<CellImage> kAllLooks = [] {
-  std::vector<CellImage> looks = {CellImage::Closed,   CellImage::Flag, CellImage::Question,
-                                  CellImage::Exploded, CellImage::Mine, CellImage::WrongFlag};
-  for (int n = 0; n <= 12; ++n) looks.push_back(NumberImage(n));
+  std::vector<CellImage> looks;
+  for (const NamedLook& named : kNamedLooks) looks.push_back(named.look);
   return looks;
 }();
 

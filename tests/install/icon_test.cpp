@@ -2,7 +2,6 @@
 // art: the installed pictures must show exactly what the window shows.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -103,10 +102,3 @@ TEST(Icons, TheScalablePictureIsTheArtsPixels) {
 
 }  // namespace
 }  // namespace varnelle
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

@@ -412,10 +412,3 @@ INSTANTIATE_TEST_SUITE_P(Editions, WindowFixture, ::testing::Values(Edition::A, 
 
 }  // namespace
 }  // namespace varnelle
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
-}

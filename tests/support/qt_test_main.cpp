@@ -1,4 +1,5 @@
-// Runs the dialog tests in one QApplication on the offscreen platform.
+// The main of the widget test programs: every case runs in one QApplication
+// on the offscreen platform, with a private runtime folder and no session bus.
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
