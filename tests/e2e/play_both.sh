@@ -6,51 +6,7 @@ set -u
 a_prog=$1
 b_prog=$2
 
-. "$(dirname "$0")/../support/private_x.sh"
-need_tools Xvfb xdotool import convert
-
-work=$(mktemp -d)
-xvfb_pid=
-prog_pid=
-cleanup() {
-  [ -n "$prog_pid" ] && kill "$prog_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-if ! start_private_x "$work"; then
-  echo "SKIP: Xvfb did not start"
-  exit 77
-fi
-export QT_QPA_PLATFORM=xcb
-export SDL_AUDIODRIVER=dummy
-
-failures=0
-fail() {
-  echo "FAIL ($edition): $*"
-  failures=$((failures + 1))
-}
-
-# Waits until the window's name matches the pattern; prints the last name.
-wait_name() {
-  local pattern=$1 name=
-  for _ in $(seq 60); do
-    name=$(xdotool getwindowname "$wid" 2>/dev/null)
-    if [[ $name =~ $pattern ]]; then
-      echo "$name"
-      return 0
-    fi
-    sleep 0.1
-  done
-  echo "$name"
-  return 1
-}
-
-# Pixel of the board picture at (x, y) as RRGGBB, from a screenshot.
-pixel() {
-  convert "$work/shot.png" -format "%[hex:p{$((ox + $1)),$((oy + $2))}]" info: | cut -c1-6
-}
+. "$(dirname "$0")/e2e_common.sh"
 
 click_at() {  # button x y, in pixels of the board picture
   xdotool mousemove --sync $((ox + $2)) $((oy + $3)) click "$1"
