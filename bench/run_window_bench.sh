@@ -8,6 +8,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
+. "$here/tests/support/private_x.sh"
 build=${VARNELLE_BUILD:-$here/build}
 work=$(mktemp -d)
 xvfb_pid=
@@ -18,15 +19,12 @@ echo "== offscreen"
 QT_QPA_PLATFORM=offscreen "$build/bench/window_bench" "$@"
 
 # A screen large enough for the 50 x 50 board at scale 3.
-Xvfb -displayfd 3 -screen 0 2400x2400x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-if [ ! -s "$work/display" ]; then
+if ! command -v Xvfb >/dev/null 2>&1 || ! start_private_x "$work" 2400x2400x24; then
   echo "== xcb: skipped, Xvfb did not start"
   exit 0
 fi
 echo "== xcb (Xvfb)"
-export DISPLAY=:$(cat "$work/display") QT_QPA_PLATFORM=xcb
+export QT_QPA_PLATFORM=xcb
 "$build/bench/window_bench" "$@"
 echo "== start-up (xcb)"
 "$build/bench/startup_bench" "$@"

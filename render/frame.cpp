@@ -108,13 +108,49 @@ void DrawFrame(const Game& game, Renderer& r, int16_t face) {
 
 PixelRect WholeSurface(const Renderer& r) { return {0, 0, r.surface.Width(), r.surface.Height()}; }
 
-// The board's cells in column-major order, each followed by its row's
-// filler when it is the first or last of the row.
+// The rows of the board: band j runs across the whole picture, from row j's
+// cell boxes to the next row's, and nothing but row j's cells and fillers is
+// drawn into it. The bands tile the board's rows exactly when every scaled
+// position is a whole number, that is at a whole scale.
+bool BoardRowsAreBands(const Game& game) {
+  return game.TopMargin == kTopMargin &&
+         (game.ViewScale == 1 || game.ViewScale == 2 || game.ViewScale == 3);
+}
+
+PixelRect RowBand(const Game& game, const Renderer& r, int16_t row) {
+  PixelRect band = ScaledRect(game, 0, kTopMargin + 11 * row, 0, kBandHeight);
+  band.w = r.surface.Width();
+  return band;
+}
+
+// Clears the whole picture to black for a full paint. Where the board's
+// rows are bands, their part is left to DrawBoard, which clears each band
+// just before it ORs that row's cells in: the same pixels, but each band is
+// still in the cache when its cells read it back.
+bool ClearForFullPaint(const Game& game, Renderer& r) {
+  if (!BoardRowsAreBands(game)) {
+    FillBlack(r.surface, WholeSurface(r));
+    return false;
+  }
+  const PixelRect top = ScaledRect(game, 0, 0, 0, kTopMargin);
+  const PixelRect bottom = ScaledRect(game, 0, BoardFrameBottom(game.board), 0, 0);
+  FillBlack(r.surface, {0, 0, r.surface.Width(), top.h});
+  FillBlack(r.surface, {0, bottom.y, r.surface.Width(), r.surface.Height() - bottom.y});
+  return true;
+}
+
+// The board's cells row by row, each followed by its row's filler when it
+// is the first or last of the row; clearRows clears each row's band first.
+// Every piece here is ORed onto the cleared picture and none of them is
+// shown on its own, so the order cannot change a pixel; row by row, the half
+// box a cell shares with its left neighbour is still in the cache from that
+// neighbour's copy.
 template <typename DrawCell>
-void DrawBoard(const Game& game, Renderer& r, DrawCell drawCell) {
+void DrawBoard(const Game& game, Renderer& r, bool clearRows, DrawCell drawCell) {
   const Board& b = game.board;
-  for (int16_t i = 0; i < b.BoardWidth; ++i) {
-    for (int16_t j = 0; j < b.BoardHeight; ++j) {
+  for (int16_t j = 0; j < b.BoardHeight; ++j) {
+    if (clearRows) FillBlack(r.surface, RowBand(game, r, j));
+    for (int16_t i = 0; i < b.BoardWidth; ++i) {
       drawCell(CellAt(b, i, j));
       if (i == 0) Put(game, r, LeftFiller(b, j), RasterOp::Or);
       if (i == b.BoardWidth - 1) Put(game, r, RightFiller(b, j), RasterOp::Or);
@@ -190,9 +226,10 @@ int16_t DecimalDigit(int16_t value, int16_t n) {
 void RepaintWindow(Game& game, Renderer& r) {
   FitSurface(game, r);
   // The whole window is cleared; the surface is exactly its client area.
-  FillBlack(r.surface, WholeSurface(r));
+  const bool clearRows = ClearForFullPaint(game, r);
   DrawFrame(game, r, FaceFor(game.GameState));
-  DrawBoard(game, r, [&](int16_t cell) { PaintCellLook(game, r, cell, PaintLook(game, cell)); });
+  DrawBoard(game, r, clearRows,
+            [&](int16_t cell) { PaintCellLook(game, r, cell, PaintLook(game, cell)); });
   // A lost board is now drawn by the option as it stands; the face button
   // counts the looks to undo by that.
   if (!game.Traits().retainedPicture && game.GameState == kLost) {
@@ -232,8 +269,9 @@ void DrawCounters(Game& game, Renderer& r) {
 
 void PaintNewBoard(Game& game, Renderer& r) {
   FitSurface(game, r);
-  FillBlack(r.surface, WholeSurface(r));
-  DrawBoard(game, r, [&](int16_t cell) { PaintCellLook(game, r, cell, CellImage::Closed); });
+  const bool clearRows = ClearForFullPaint(game, r);
+  DrawBoard(game, r, clearRows,
+            [&](int16_t cell) { PaintCellLook(game, r, cell, CellImage::Closed); });
   DrawFrame(game, r, kFaceSmile);
   SurfaceChanged(game, r, WholeSurface(r));
   RefreshSurface(game, r);

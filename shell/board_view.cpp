@@ -65,6 +65,8 @@ void BoardView::UpdateDamage() {
 
 void BoardView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
+  // Everything drawn here is opaque: a plain copy, no blending.
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
   for (const QRect& r : event->region()) {
     const QRect shown = r.intersected(picture_.rect());
     if (shown != r) painter.fillRect(r, palette().color(QPalette::Window));

@@ -103,6 +103,52 @@ INSTANTIATE_TEST_SUITE_P(Frame, PictureSize,
                                            SizeCase{"Largest", 50, 50, 1, 530, 605}),
                          testing::CaseName());
 
+struct FullPaintCase {
+  std::string name;
+  Edition edition;
+  int width;
+  int height;
+  int scale;
+};
+
+void PrintTo(const FullPaintCase& c, std::ostream* os) { *os << c.name; }
+
+class FullPaint : public ::testing::TestWithParam<FullPaintCase> {};
+
+// A full paint over a picture that holds something else everywhere (white,
+// which no OR can hide) clears every pixel and, at a whole scale, shows the
+// scale-1 picture with each pixel grown into a square: so no part of it is
+// left uncleared or cleared after something was drawn. (The boards have an
+// odd width, so that the panel's stretched pieces grow by a whole ratio too.)
+TEST_P(FullPaint, OverwritesEveryPixelWithTheGrownScale1Picture) {
+  const auto& c = GetParam();
+  const DrawnGame small(c.edition, BlankRows(c.width, c.height), 1);
+  DrawnGame d(c.edition, BlankRows(c.width, c.height), c.scale);
+  d.renderer.surface.Reset(d.Pixels().Width(), d.Pixels().Height(), 0xFFFFFF);
+  if (c.edition == Edition::A) {
+    RepaintWindow(d.game, d.renderer);
+  } else {
+    PaintNewBoard(d.game, d.renderer);
+  }
+  const Surface& s = d.Pixels();
+  ASSERT_EQ(s.Width(), small.Pixels().Width() * c.scale);
+  ASSERT_EQ(s.Height(), small.Pixels().Height() * c.scale);
+  for (int y = 0; y < s.Height(); ++y) {
+    for (int x = 0; x < s.Width(); ++x) {
+      ASSERT_EQ(s.At(x, y), small.Pixels().At(x / c.scale, y / c.scale)) << x << "," << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Frame, FullPaint,
+                         ::testing::Values(FullPaintCase{"A_9x6_Scale1", Edition::A, 9, 6, 1},
+                                           FullPaintCase{"A_9x6_Scale2", Edition::A, 9, 6, 2},
+                                           FullPaintCase{"A_31x16_Scale3", Edition::A, 31, 16, 3},
+                                           FullPaintCase{"B_9x6_Scale1", Edition::B, 9, 6, 1},
+                                           FullPaintCase{"B_9x6_Scale2", Edition::B, 9, 6, 2},
+                                           FullPaintCase{"B_31x16_Scale3", Edition::B, 31, 16, 3}),
+                         testing::CaseName());
+
 TEST(Frame, FaceAndCounterPositionsOnTheBeginnerBoard) {
   EXPECT_EQ(FacePosition(Board{}), (PixelRect{45, 11, 20, 22}));
   EXPECT_EQ(MinesDigitX(Board{}), (std::array<int, 3>{69, 79, 89}));
