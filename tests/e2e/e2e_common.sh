@@ -49,3 +49,19 @@ wait_name() {
 pixel() {
   convert "$work/shot.png" -format "%[hex:p{$((ox + $1)),$((oy + $2))}]" info: | cut -c1-6
 }
+
+# Ends the program the test started.
+stop_program() {
+  kill "$prog_pid" 2>/dev/null
+  wait "$prog_pid" 2>/dev/null
+  prog_pid=
+}
+
+# The test's last line: its failures, or the message when none.
+finish() {
+  if [ "$failures" -ne 0 ]; then
+    echo "$failures end-to-end check(s) failed"
+    exit 1
+  fi
+  echo "$1"
+}

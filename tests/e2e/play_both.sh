@@ -51,16 +51,10 @@ play() {
 
   click_at 1 55 22   # the face
   wait_name '^(Varnelle|T: 0 R: 7)$' >/dev/null || fail "the face did not start a new game"
-  kill "$prog_pid" 2>/dev/null
-  wait "$prog_pid" 2>/dev/null
-  prog_pid=
+  stop_program
 }
 
 play A "$a_prog"
 play B "$b_prog"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures end-to-end check(s) failed"
-  exit 1
-fi
-echo "end-to-end: both programs passed"
+finish "end-to-end: both programs passed"

@@ -216,16 +216,10 @@ play() {
     read_board
     [ "$board" = "$before" ] || fail "keys changed the lost board"
   fi
-  kill "$prog_pid" 2>/dev/null
-  wait "$prog_pid" 2>/dev/null
-  prog_pid=
+  stop_program
 }
 
 play A "$a_prog"
 play B "$b_prog"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures end-to-end check(s) failed"
-  exit 1
-fi
-echo "end-to-end keyboard play: both programs passed"
+finish "end-to-end keyboard play: both programs passed"
