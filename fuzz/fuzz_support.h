@@ -1,6 +1,7 @@
 #pragma once
 // What the fuzz targets share: a private working folder, on a memory file
-// system where there is one (a save's fsync then costs nothing), and a check
+// system where there is one (a save's fsync then costs nothing), removed at
+// the end of the run, and a check
 // that stops the run with a report when an expectation fails.
 
 #include <stdio.h>
@@ -14,16 +15,25 @@
 
 namespace varnelle::fuzz {
 
-inline const std::string& WorkDir() {
-  static const std::string dir = [] {
+// The folder itself, removed with everything in it when the run ends.
+struct WorkFolder {
+  std::string path;
+  WorkFolder() {
     const std::filesystem::path base = std::filesystem::is_directory("/dev/shm")
                                            ? "/dev/shm"
                                            : std::filesystem::temp_directory_path();
-    std::string pattern = (base / "varnelle-fuzz-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) ::abort();
-    return pattern;
-  }();
-  return dir;
+    path = (base / "varnelle-fuzz-XXXXXX").string();
+    if (::mkdtemp(path.data()) == nullptr) ::abort();
+  }
+  ~WorkFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
+inline const std::string& WorkDir() {
+  static const WorkFolder folder;
+  return folder.path;
 }
 
 inline void WriteFile(const std::string& path, std::string_view content) {

@@ -10,8 +10,9 @@
 namespace varnelle {
 
 // Points every hook of game at its subsystem: drawing at renderer, sound at
-// the game's platform, settings and best times at the settings file beside
-// the program, the corner table at the auto-pilot. Both objects must outlive
+// the game's platform, settings and best times at the file that
+// game.settingsFile names (beside the program unless the program chose
+// another), the corner table at the auto-pilot. Both objects must outlive
 // the game's use of the hooks. Afterwards UnwiredHooks(game.hooks) is empty.
 void InstallGameHooks(Game& game, Renderer& renderer);
 
