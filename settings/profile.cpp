@@ -17,6 +17,10 @@
 
 namespace varnelle {
 
+bool WritableByPlayer(const std::string& path) {
+  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
@@ -160,10 +164,6 @@ void RemoveOlderTemps(const std::string& file) {
   ::closedir(d);
 }
 
-bool Writable(const std::string& path) {
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
-
 // Makes the rename itself durable.
 void SyncDirectory(const std::string& dir) {
   const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -184,7 +184,7 @@ bool ReplaceFile(const std::string& requestedPath,
   std::string content;
   // Checked before the lock, so a save that must fail leaves no trace.
   FileStatus status = ReadWholeFile(path, content);
-  if (status == FileStatus::kFailed || (status == FileStatus::kRead && !Writable(path))) {
+  if (status == FileStatus::kFailed || (status == FileStatus::kRead && !WritableByPlayer(path))) {
     return false;
   }
   struct stat dirStat {};
@@ -197,7 +197,8 @@ bool ReplaceFile(const std::string& requestedPath,
   if (fd < 0) return false;
   // Read again under the lock: another program may just have saved.
   status = ReadWholeFile(path, content);
-  bool ok = status != FileStatus::kFailed && (status == FileStatus::kMissing || Writable(path));
+  bool ok =
+      status != FileStatus::kFailed && (status == FileStatus::kMissing || WritableByPlayer(path));
   struct stat old {};
   const bool hadFile = ok && status == FileStatus::kRead && ::stat(path.c_str(), &old) == 0;
   if (hadFile) {

@@ -78,6 +78,11 @@ bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry>
 // the "<file>.tmp<pid>-<n>" of earlier versions), unless a save is running.
 void RemoveStrayProfileFiles(const std::string& path);
 
+// Whether the player may write path, asked with the effective user as
+// opening it for writing would be. Both the save and the choice of where the
+// settings file lives ask it, so they never disagree.
+bool WritableByPlayer(const std::string& path);
+
 // text with every control character (below 0x20, and 0x7F) as a blank.
 std::string BlankControlCharacters(std::string_view text);
 

@@ -1,10 +1,10 @@
 #include "shell/install_layout.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 
+#include "settings/profile.h"
 #include "settings/settings_texts.h"
 
 namespace varnelle {
@@ -14,11 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 
 bool Exists(const std::string& path) { return ::access(path.c_str(), F_OK) == 0; }
-
-// Asked with the effective user, as opening the file for writing would be.
-bool Writable(const std::string& path) {
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
-}
 
 bool Absolute(const char* path) { return path != nullptr && path[0] == '/'; }
 
@@ -34,7 +29,7 @@ SettingsLocation ChooseSettingsLocation(const std::string& programDirectory,
                                         const std::string& configHome) {
   const std::string folder = programDirectory.empty() ? std::string(".") : programDirectory;
   const std::string beside = (fs::path(folder) / std::string(text::kSettingsFile)).string();
-  const bool besideUsable = Exists(beside) ? Writable(beside) : Writable(folder);
+  const bool besideUsable = Exists(beside) ? WritableByPlayer(beside) : WritableByPlayer(folder);
   if (besideUsable || configHome.empty()) return {};
   SettingsLocation location;
   location.write = (fs::path(configHome) / "varnelle" / std::string(text::kSettingsFile)).string();
