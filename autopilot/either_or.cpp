@@ -42,8 +42,9 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
   // The opened neighbours around the corner that show the same number.
   std::array<int16_t, kCornerSize> twins;
   int twinCount = 0;
+  const Neighbourhood around = NeighboursOf(b, cell);
   for (const int16_t d : row) {
-    const int16_t n = NeighbourOf(b, cell, d);
+    const int16_t n = d >= 0 && d < kDirectionCount ? around[d] : int16_t{-1};
     if (n != -1 && b.CellOpen[n] != 0 && b.CellValue[n] == b.CellValue[cell]) {
       twins[twinCount++] = n;
     }
@@ -51,8 +52,7 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
 
   for (int t = 0; t < twinCount; ++t) {
     const int16_t s = twins[t];
-    for (int16_t k = 0; k < kDirectionCount; ++k) {
-      const int16_t n = NeighbourOf(b, s, k);
+    for (const int16_t n : NeighboursOf(b, s)) {
       // Read afresh: an earlier opening's region may have opened n.
       if (n == -1 || b.CellOpen[n] != 0 || b.CellMark[n] != kNoMark) continue;
       const bool inPair = n == pair[0] || n == pair[1];

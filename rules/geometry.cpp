@@ -54,19 +54,9 @@ constexpr Exclusion kColumnWm1 = {Bits({3, 4, 7, 8, 11}), Bits({2, 5, 6, 10, 11}
 constexpr Exclusion kRow0 = {Bits({0, 1, 2, 3, 4}), Bits({0, 1, 2})};
 constexpr Exclusion kRowHm1 = {Bits({9, 10, 11}), Bits({7, 8, 9, 10, 11})};
 
-bool Excludes(const Exclusion& e, int16_t orientation, int16_t direction) {
-  const uint16_t set = orientation == 0 ? e.down : e.up;
-  return (set >> direction) & 1u;
-}
-
-}  // namespace
-
-int16_t NeighbourOf(const Board& b, int16_t cell, int16_t direction) {
-  if (direction < 0 || direction >= kDirectionCount) return -1;
-  const int16_t column = ColumnOf(b, cell);
-  const int16_t row = RowOf(b, cell);
-  const int16_t o = static_cast<int16_t>((column + row) % 2);
-  // Column test, first match only.
+// The directions that leave the board from column, row: the column's rule
+// and the row's rule, each the first that matches.
+uint16_t ExcludedDirections(const Board& b, int16_t column, int16_t row, int16_t orientation) {
   const Exclusion* col = nullptr;
   if (column == 0) {
     col = &kColumn0;
@@ -77,17 +67,45 @@ int16_t NeighbourOf(const Board& b, int16_t cell, int16_t direction) {
   } else if (column == b.BoardWidth - 1) {
     col = &kColumnWm1;
   }
-  if (col && Excludes(*col, o, direction)) return -1;
-  // Row test, first match only.
   const Exclusion* rw = nullptr;
   if (row == 0) {
     rw = &kRow0;
   } else if (row == b.BoardHeight - 1) {
     rw = &kRowHm1;
   }
-  if (rw && Excludes(*rw, o, direction)) return -1;
-  const Offset off = kNeighbourOffsets[o][direction];
+  uint16_t excluded = 0;
+  for (const Exclusion* e : {col, rw}) {
+    if (e) excluded = static_cast<uint16_t>(excluded | (orientation == 0 ? e->down : e->up));
+  }
+  return excluded;
+}
+
+int16_t Step(const Board& b, int16_t cell, int16_t orientation, int direction) {
+  const Offset off = kNeighbourOffsets[orientation][direction];
   return static_cast<int16_t>(cell + off.dColumn + off.dRow * b.BoardWidth);
+}
+
+}  // namespace
+
+int16_t NeighbourOf(const Board& b, int16_t cell, int16_t direction) {
+  if (direction < 0 || direction >= kDirectionCount) return -1;
+  const int16_t column = ColumnOf(b, cell);
+  const int16_t row = RowOf(b, cell);
+  const auto o = static_cast<int16_t>((column + row) % 2);
+  if ((ExcludedDirections(b, column, row, o) >> direction) & 1u) return -1;
+  return Step(b, cell, o, direction);
+}
+
+Neighbourhood NeighboursOf(const Board& b, int16_t cell) {
+  const int16_t column = ColumnOf(b, cell);
+  const int16_t row = RowOf(b, cell);
+  const auto o = static_cast<int16_t>((column + row) % 2);
+  const uint16_t excluded = ExcludedDirections(b, column, row, o);
+  Neighbourhood out;
+  for (int d = 0; d < kDirectionCount; ++d) {
+    out[d] = ((excluded >> d) & 1u) ? int16_t{-1} : Step(b, cell, o, d);
+  }
+  return out;
 }
 
 int RoundHalfEven(double v) { return static_cast<int>(std::nearbyint(v)); }

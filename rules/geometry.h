@@ -32,6 +32,7 @@
  Edge neighbours: apex down 2, 6, 7; apex up 4, 5, 9.
 */
 
+#include <array>
 #include <cstdint>
 
 #include "rules/board.h"
@@ -63,6 +64,12 @@ inline int16_t OrientationOf(const Board& b, int16_t cell) {
 // The neighbour of cell in direction d, or -1 off the board or for a
 // direction outside 0..11.
 int16_t NeighbourOf(const Board& b, int16_t cell, int16_t direction);
+
+// All twelve neighbours of a cell by direction, as NeighbourOf gives them:
+// for loops over every direction, which would otherwise find the cell's
+// column, row and edges twelve times.
+using Neighbourhood = std::array<int16_t, kDirectionCount>;
+Neighbourhood NeighboursOf(const Board& b, int16_t cell);
 
 struct PixelRect {
   int x = 0;

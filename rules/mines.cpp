@@ -14,8 +14,7 @@ int16_t DrawCell(Game& game) {
 }
 
 void AddToNeighbours(Board& b, int16_t cell, int16_t delta) {
-  for (int16_t d = 0; d < kDirectionCount; ++d) {
-    const int16_t n = NeighbourOf(b, cell, d);
+  for (const int16_t n : NeighboursOf(b, cell)) {
     if (n != -1) b.CellValue[n] = static_cast<int16_t>(b.CellValue[n] + delta);
   }
 }

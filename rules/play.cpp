@@ -90,9 +90,7 @@ void OpenRegion(Game& game, int16_t p) {
   int write = 1;
   queue[1] = p;
   for (;;) {
-    const int16_t c = queue[read];
-    for (int16_t d = 0; d < kDirectionCount; ++d) {
-      const int16_t n = NeighbourOf(b, c, d);
+    for (const int16_t n : NeighboursOf(b, queue[read])) {
       if (n < 0 || b.CellOpen[n] != 0 || b.CellMark[n] != kNoMark) continue;
       game.hooks.ShowOpenedCell(n);
       b.CellOpen[n] = 1;
@@ -108,9 +106,11 @@ ClosedNeighbours SurveyClosed(const Board& b, int16_t cell, std::span<const int1
   static constexpr std::array<int16_t, kDirectionCount> kAll = {0, 1, 2, 3, 4,  5,
                                                                 6, 7, 8, 9, 10, 11};
   if (directions.empty()) directions = kAll;
+  const Neighbourhood around = NeighboursOf(b, cell);
   ClosedNeighbours out;
   for (const int16_t d : directions) {
-    const int16_t n = NeighbourOf(b, cell, d);
+    if (d < 0 || d >= kDirectionCount) continue;
+    const int16_t n = around[d];
     if (n == -1 || b.CellOpen[n] != 0) continue;
     out.cells[out.count++] = n;
     if (b.CellMark[n] == kFlagMark) ++out.flags;

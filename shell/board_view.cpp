@@ -8,10 +8,6 @@
 
 namespace varnelle {
 
-namespace {
-constexpr int kMaxDamageRects = 8;
-}  // namespace
-
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(false);
@@ -49,8 +45,7 @@ void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHei
       std::copy_n(pixels + at, r.width(), pixels_.get() + at);
     }
   }
-  damage_ += r;
-  if (damage_.rectCount() > kMaxDamageRects) damage_ = damage_.boundingRect();
+  damage_.Add(r);
   if (!updateQueued_) {
     updateQueued_ = true;
     QMetaObject::invokeMethod(this, &BoardView::UpdateDamage, Qt::QueuedConnection);
@@ -59,8 +54,8 @@ void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHei
 
 void BoardView::UpdateDamage() {
   updateQueued_ = false;
-  if (isVisible()) update(damage_);
-  damage_ = QRegion();
+  if (isVisible()) update(damage_.Region());
+  damage_.Clear();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {

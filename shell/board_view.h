@@ -26,6 +26,7 @@
 #include "input/keyboard.h"
 #include "input/pointer.h"
 #include "shell/board_accessible.h"
+#include "shell/damage.h"
 
 namespace varnelle {
 
@@ -81,9 +82,7 @@ class BoardView : public QWidget {
 
   void UpdateDamage();
   std::unique_ptr<uint32_t[]> pixels_;
-  // What changed since the last update: a few rectangles, or their bounding
-  // box once there are more (the paint and the flush cost per rectangle).
-  QRegion damage_;
+  Damage damage_;  // what changed since the last update
   bool updateQueued_ = false;
   // Wraps pixels_ without owning it; the alpha byte is ignored (RGB32).
   QImage picture_;

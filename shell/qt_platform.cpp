@@ -26,8 +26,26 @@ QtPlatform::QtPlatform(GameWindow& window, std::string commandLine, std::string 
       programDirectory_(std::move(programDirectory)),
       sound_(sound) {}
 
+// Each caption is a trip to the window system, and the auto-pilot sets
+// three per pass over the board while nothing else is shown. Like the
+// picture, the caption reaches the window once the event loop runs again,
+// as the last one set; a window not shown yet takes it at once, so it is
+// mapped with its title.
 void QtPlatform::SetCaption(const std::string& text) {
-  window_.setWindowTitle(QString::fromStdString(text));
+  pendingCaption_ = QString::fromStdString(text);
+  if (!window_.isVisible()) {
+    window_.setWindowTitle(pendingCaption_);
+    return;
+  }
+  if (captionQueued_) return;
+  captionQueued_ = true;
+  QMetaObject::invokeMethod(
+      &window_,
+      [this] {
+        captionQueued_ = false;
+        window_.setWindowTitle(pendingCaption_);
+      },
+      Qt::QueuedConnection);
 }
 
 // The frame drawn by the window manager lies outside our window, so the

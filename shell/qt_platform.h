@@ -53,6 +53,8 @@ class QtPlatform : public Platform {
   const std::string programDirectory_;
   SoundPlayer* sound_;
   mutable LocalClock clock_;
+  QString pendingCaption_;
+  bool captionQueued_ = false;
 };
 
 }  // namespace varnelle

@@ -53,10 +53,12 @@ TEST(NeighbourOf, DirectionsOutsideTheTwelveGiveNone) {
 class NeighbourProperty : public ::testing::TestWithParam<std::pair<int16_t, int16_t>> {};
 
 // The edge tables must agree with plain offset arithmetic, and being a
-// neighbour must be mutual; interior cells have all twelve.
+// neighbour must be mutual; interior cells have all twelve. All twelve at
+// once are the same as one by one.
 TEST_P(NeighbourProperty, ExistsExactlyOnTheBoardAndIsSymmetric) {
   const Board b = MakeBoard(GetParam().first, GetParam().second);
   for (int16_t cell = 0; cell < b.CellCount; ++cell) {
+    const Neighbourhood all = NeighboursOf(b, cell);
     const int col = ColumnOf(b, cell), row = RowOf(b, cell);
     const int o = OrientationOf(b, cell);
     int count = 0;
@@ -66,6 +68,7 @@ TEST_P(NeighbourProperty, ExistsExactlyOnTheBoardAndIsSymmetric) {
       const bool onBoard = c >= 0 && c < b.BoardWidth && r >= 0 && r < b.BoardHeight;
       const int16_t n = NeighbourOf(b, cell, d);
       ASSERT_EQ(n, onBoard ? c + r * b.BoardWidth : -1) << "cell " << cell << " dir " << d;
+      ASSERT_EQ(all[d], n) << "cell " << cell << " dir " << d;
       if (n == -1) continue;
       ++count;
       bool back = false;

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "autopilot/autopilot.h"
 #include "rules/options.h"
 #include "shell/game_window.h"
 #include "tests/support/board_picture.h"
@@ -89,6 +90,28 @@ TEST_P(ShownWindow, WholeBoardCascadeReachesTheScreenInOnePaint) {
     }
   }
   EXPECT_EQ(differing, 0);
+}
+
+// Counts the caption changes a window receives.
+class TitleCounter : public QObject {
+ public:
+  int changes = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::WindowTitleChange) ++changes;
+    return false;
+  }
+};
+
+// The auto-pilot sets three captions per pass over the board; the window
+// gets only the last, once the command has ended.
+TEST_P(ShownWindow, AutoPilotSendsTheWindowOneCaption) {
+  TitleCounter titles;
+  window->installEventFilter(&titles);
+  window->RunMenuCommand(MenuItem::Menu_Help_AutoPilot);  // one pass: nothing opened yet
+  EXPECT_EQ(titles.changes, 0) << "no caption reaches the window inside the command";
+  QApplication::processEvents();
+  EXPECT_EQ(titles.changes, 1);
+  EXPECT_EQ(window->windowTitle(), QString::fromUtf8(kAutoPilotCaptions[2]));
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ShownWindow, ::testing::Values(Edition::A, Edition::B),

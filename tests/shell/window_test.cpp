@@ -404,6 +404,7 @@ TEST_P(WindowFixture, StartBesideASettingsFileRunsEverySubsystem) {
   EXPECT_NE(picture.At(1, 1), 0u) << "the frame is drawn";
 
   started.RunMenuCommand(MenuItem::Menu_Help_AutoPilot);  // nothing to play yet
+  QApplication::processEvents();  // the caption reaches the window
   EXPECT_EQ(started.windowTitle(), Q(kAutoPilotCaptions[2]));
 }
 
