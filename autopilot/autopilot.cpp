@@ -1,5 +1,6 @@
 #include "autopilot/autopilot.h"
 
+#include <bitset>
 #include <string>
 
 #include "autopilot/either_or.h"
@@ -9,6 +10,15 @@
 namespace varnelle {
 
 namespace {
+
+// Opened cells whose closed neighbours all carry a flag. No phase can do
+// anything with such a cell: it has nothing to flag, nothing to open and no
+// pair to search. It stays so for the rest of the run, because the auto-pilot
+// only opens cells and places flags, so each pass skips it and its work
+// shrinks to the edge of the opened area.
+using Settled = std::bitset<CellCapacity>;
+
+bool AllFlagged(const ClosedNeighbours& closed) { return closed.count == closed.flags; }
 
 void ShowPhase(Game& game, int phase) {
   // Built once: the command sets a caption three times per pass.
@@ -20,12 +30,16 @@ void ShowPhase(Game& game, int phase) {
 
 // Phase 1: a number with as many closed neighbours as it shows has a mine
 // under each of them.
-void FlagForced(Game& game, int16_t& progress) {
+void FlagForced(Game& game, Settled& settled, int16_t& progress) {
   ShowPhase(game, 1);
   Board& b = game.board;
   for (int16_t j = 0; j < b.CellCount; ++j) {
-    if (b.CellOpen[j] != 1) continue;
+    if (b.CellOpen[j] != 1 || settled[j]) continue;
     const ClosedNeighbours closed = SurveyClosed(b, j);
+    if (AllFlagged(closed)) {
+      settled.set(j);
+      continue;
+    }
     if (closed.count != b.CellValue[j]) continue;
     for (int16_t i = 0; i < closed.count; ++i) {
       const int16_t n = closed.cells[i];
@@ -39,24 +53,28 @@ void FlagForced(Game& game, int16_t& progress) {
 
 // Phase 2: a number with as many flags as it shows has no mine under its
 // other closed neighbours: the player's chord, on every opened number.
-void ChordSatisfied(Game& game, int16_t& progress) {
+void ChordSatisfied(Game& game, const Settled& settled, int16_t& progress) {
   ShowPhase(game, 2);
   const Board& b = game.board;
   for (int16_t j = 0; j < b.CellCount; ++j) {
-    if (b.CellOpen[j] == 1 && Chord(game, j)) progress = 1;
+    if (b.CellOpen[j] == 1 && !settled[j] && Chord(game, j)) progress = 1;
   }
 }
 
 // Phase 3: numbers that still need one mine between exactly two closed
 // unmarked neighbours go to the either-or search, corner by corner. Returns
 // false when the game has ended.
-bool SearchEitherOr(Game& game, int16_t& progress) {
+bool SearchEitherOr(Game& game, Settled& settled, int16_t& progress) {
   ShowPhase(game, 3);
   const Board& b = game.board;
   for (int16_t j = 0; j < b.CellCount; ++j) {
     if (game.Ended()) return false;
-    if (b.CellOpen[j] != 1 || b.CellValue[j] == 0) continue;
+    if (b.CellOpen[j] != 1 || b.CellValue[j] == 0 || settled[j]) continue;
     const ClosedNeighbours closed = SurveyClosed(b, j);
+    if (AllFlagged(closed)) {
+      settled.set(j);
+      continue;
+    }
     if (b.CellValue[j] - closed.flags != 1 || closed.unmarked != 2) continue;
     const int16_t first = OrientationOf(b, j) == 0 ? kFirstCornerApexDown : kFirstCornerApexUp;
     for (int16_t c = first; c < first + kCornersPerCell; ++c) EitherOrSearch(game, j, c, progress);
@@ -75,13 +93,14 @@ void RunAutoPilot(Game& game) {
   // Flagging does not look at the game state: when the last search of a
   // pass ends the game and leaves progress set, one more flagging pass runs
   // before the chord phase notices.
+  Settled settled;
   int16_t progress = 1;
   while (progress == 1) {
     progress = 0;
-    FlagForced(game, progress);
-    ChordSatisfied(game, progress);
+    FlagForced(game, settled, progress);
+    ChordSatisfied(game, settled, progress);
     if (game.Ended()) return;
-    if (!SearchEitherOr(game, progress)) return;
+    if (!SearchEitherOr(game, settled, progress)) return;
   }
   if (game.GameState == kPlaying) game.hooks.DrawFace(kFaceSmile);
 }

@@ -1,5 +1,6 @@
 #include "shell/board_view.h"
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -10,6 +11,14 @@ namespace varnelle {
 
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
+  // Our pixels are screen pixels only where the screen scales nothing.
+  if (qGuiApp->devicePixelRatio() == 1.0) x_ = XPicture::Connect();
+  onScreen_ = x_ != nullptr;
+  if (onScreen_) {
+    setAttribute(Qt::WA_NativeWindow);
+    setAttribute(Qt::WA_DontCreateNativeAncestors);
+    setAttribute(Qt::WA_PaintOnScreen);
+  }
   setMouseTracking(false);
   setFocusPolicy(Qt::StrongFocus);
   InstallBoardAccessibility();
@@ -18,20 +27,29 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
 uint32_t* BoardView::Storage(int width, int height) {
   width = std::max(width, 0);
   height = std::max(height, 0);
-  if (!pixels_ || picture_.width() != width || picture_.height() != height) {
+  if (!data_ || picture_.width() != width || picture_.height() != height) {
     // The old picture goes first, so two never exist side by side.
     picture_ = QImage();
     pixels_.reset();
-    pixels_.reset(new uint32_t[std::max<size_t>(1, static_cast<size_t>(width) * height)]);
-    picture_ = QImage(reinterpret_cast<uchar*>(pixels_.get()), width, height, width * 4,
+    data_ = nullptr;
+    if (onScreen_) {
+      data_ = x_->Resize(width, height);
+      if (!data_) LeaveScreen();
+    }
+    if (!onScreen_) x_.reset();
+    if (!data_) {
+      pixels_.reset(new uint32_t[std::max<size_t>(1, static_cast<size_t>(width) * height)]);
+      data_ = pixels_.get();
+    }
+    picture_ = QImage(reinterpret_cast<uchar*>(data_), width, height, width * 4,
                       QImage::Format_RGB32);
   }
-  return pixels_.get();
+  return data_;
 }
 
 void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
                         int w, int h) {
-  const bool foreign = pixels != pixels_.get() || picture_.width() != surfaceWidth ||
+  const bool foreign = pixels != data_ || picture_.width() != surfaceWidth ||
                        picture_.height() != surfaceHeight;
   if (foreign && (picture_.width() != surfaceWidth || picture_.height() != surfaceHeight)) {
     Storage(surfaceWidth, surfaceHeight);
@@ -42,7 +60,7 @@ void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHei
   if (foreign) {
     for (int row = r.top(); row <= r.bottom(); ++row) {
       const size_t at = static_cast<size_t>(row) * surfaceWidth + r.left();
-      std::copy_n(pixels + at, r.width(), pixels_.get() + at);
+      std::copy_n(pixels + at, r.width(), data_ + at);
     }
   }
   damage_.Add(r);
@@ -58,7 +76,29 @@ void BoardView::UpdateDamage() {
   damage_.Clear();
 }
 
+QPaintEngine* BoardView::paintEngine() const {
+  return onScreen_ ? nullptr : QWidget::paintEngine();
+}
+
+// Back to painting through Qt, for good: the server cannot share the memory
+// or show our pixels in this window. The picture stays where it is until it
+// is next resized.
+void BoardView::LeaveScreen() {
+  if (!onScreen_) return;
+  onScreen_ = false;
+  setAttribute(Qt::WA_PaintOnScreen, false);
+  update();
+}
+
 void BoardView::paintEvent(QPaintEvent* event) {
+  if (onScreen_) {
+    if (x_->Suits(static_cast<uint32_t>(winId()))) {
+      PaintOnScreen(event->region());
+      return;
+    }
+    LeaveScreen();  // painted through Qt at the next turn of the event loop
+    return;
+  }
   QPainter painter(this);
   // Everything drawn here is opaque: a plain copy, no blending.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
@@ -67,7 +107,21 @@ void BoardView::paintEvent(QPaintEvent* event) {
     if (shown != r) painter.fillRect(r, palette().color(QPalette::Window));
     if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), picture_, shown);
   }
-  DrawCursor(painter, event->rect());
+  for (const QRect& r : CursorBand(event->rect())) painter.fillRect(r, QColor(kCursorColour));
+}
+
+// The same picture, copied by the X server from the memory we share with
+// it; the wait at the end keeps the game from drawing into pixels the
+// server has still to read.
+void BoardView::PaintOnScreen(const QRegion& region) {
+  const auto window = static_cast<uint32_t>(winId());
+  const QRegion shown = region & picture_.rect();
+  for (const QRect& r : shown) x_->Put(window, r);
+  const QRegion outside = region - shown;
+  x_->Fill(window, {outside.begin(), outside.end()}, palette().color(QPalette::Window).rgb());
+  const QRegion band = CursorBand(region.boundingRect());
+  x_->Fill(window, {band.begin(), band.end()}, kCursorColour);
+  x_->Sync();
 }
 
 void BoardView::SetCursorOutline(std::optional<CursorOutline> outline) {
@@ -98,16 +152,15 @@ QRegion TriangleRegion(const QRect& box, bool apexUp, int s) {
 // neighbours: the triangle itself keeps every pixel, so a closed cell and an
 // opened empty one stay apart under the cursor. Orange is not among the
 // sixteen colours the art is drawn in, so the band shows on every look.
-void BoardView::DrawCursor(QPainter& painter, const QRect& area) const {
-  if (!cursor_ || !area.intersects(cursor_->Area())) return;
+QRegion BoardView::CursorBand(const QRect& area) const {
+  if (!cursor_ || !area.intersects(cursor_->Area())) return {};
   const int s = std::max(1, cursor_->scale);
   const QRegion triangle = TriangleRegion(cursor_->box, cursor_->apexUp, s);
   QRegion grown;
   for (int dy = -2; dy <= 2; ++dy) {
     for (int dx = -2; dx <= 2; ++dx) grown += triangle.translated(dx * s, dy * s);
   }
-  const QRegion band = (grown - triangle) & QRegion(area);
-  for (const QRect& r : band) painter.fillRect(r, QColor(kCursorColour));
+  return (grown - triangle) & QRegion(area);
 }
 
 // Cheap enough to run after every event (a few thousand pixel compares at

@@ -7,7 +7,10 @@
 //
 // The view owns the memory the game's surface draws into (see Storage), so
 // the picture exists once in our process, plus the window system's backing
-// store. A present adds its rectangle to the damage of the running event;
+// store. On an X server of this machine that memory is shared with the
+// server (XPicture) and the view paints on screen itself: the server copies
+// the changed pixels straight into the window, and the board takes no room
+// in Qt's backing store. A present adds its rectangle to the damage of the running event;
 // when the event loop runs again the damage goes to Qt as one update, so a
 // move that changes many cells costs one paint and one trip to the screen.
 // Everything runs on one thread and the game makes every drawing visible
@@ -27,6 +30,7 @@
 #include "input/pointer.h"
 #include "shell/board_accessible.h"
 #include "shell/damage.h"
+#include "shell/x_picture.h"
 
 namespace varnelle {
 
@@ -45,6 +49,8 @@ class BoardView : public QWidget {
   void Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y, int w,
                int h);
   const QImage& Picture() const { return picture_; }
+  // Whether the picture lives in memory the X server shares.
+  bool PaintsOnScreen() const { return onScreen_; }
 
   std::function<void(Button, Modifiers, QPointF)> onPress;
   std::function<void()> onRelease;
@@ -70,6 +76,7 @@ class BoardView : public QWidget {
   void SpeechMayHaveChanged();
 
  protected:
+  QPaintEngine* paintEngine() const override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -78,13 +85,18 @@ class BoardView : public QWidget {
 
  private:
   void Press(QMouseEvent* event);
-  void DrawCursor(QPainter& painter, const QRect& area) const;
+  QRegion CursorBand(const QRect& area) const;
+  void PaintOnScreen(const QRegion& region);
+  void LeaveScreen();
 
   void UpdateDamage();
-  std::unique_ptr<uint32_t[]> pixels_;
+  std::unique_ptr<XPicture> x_;  // the picture's memory, shared with the X server
+  bool onScreen_ = false;         // x_ is set and the view paints on screen itself
+  std::unique_ptr<uint32_t[]> pixels_;  // the picture otherwise
+  uint32_t* data_ = nullptr;
   Damage damage_;  // what changed since the last update
   bool updateQueued_ = false;
-  // Wraps pixels_ without owning it; the alpha byte is ignored (RGB32).
+  // Wraps data_ without owning it; the alpha byte is ignored (RGB32).
   QImage picture_;
   std::optional<CursorOutline> cursor_;
   BoardSpeech spoken_;

@@ -291,5 +291,65 @@ INSTANTIATE_TEST_SUITE_P(
                       BoardSize{"Crowded", 20, 10, 50, 40}, BoardSize{"Largest", 50, 50, 400, 10}),
     testing::CaseName());
 
+// Every step of the auto-pilot on dealt boards, condensed: each hook call and
+// caption in order, and the board it leaves. The figures were taken from the
+// plain algorithm that surveys every opened cell on every pass, so any
+// shortcut that changes a single opening, flag, drawing, caption or its order
+// shows here.
+struct RecordedRuns {
+  const char* name;
+  int16_t width;
+  int16_t height;
+  int16_t mines;
+  int boards;
+  uint64_t digest;
+};
+
+void PrintTo(const RecordedRuns& r, std::ostream* os) { *os << r.name; }
+
+uint64_t Fnv1a(uint64_t h, std::string_view text) {
+  for (const char c : text) h = (h ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
+  return (h ^ 0xFF) * 0x100000001B3ull;  // ends each text
+}
+
+class RecordedRunsTest : public ::testing::TestWithParam<RecordedRuns> {};
+
+TEST_P(RecordedRunsTest, RepeatEveryStep) {
+  const RecordedRuns& r = GetParam();
+  uint64_t digest = 0xCBF29CE484222325ull;
+  int worked = 0;
+  for (int seed = 1; seed <= r.boards; ++seed) {
+    for (const Edition edition : {Edition::A, Edition::B}) {
+      PilotGame p(edition);
+      Game& game = p.game;
+      p.platform.now = {10, seed % 60, (seed * 7) % 60};
+      game.rng = Rng(static_cast<uint64_t>(seed) * 0x2545F4914F6CDD1Dull);
+      SetBoardSize(game.board, r.width, r.height, r.mines);
+      NewGame(game);
+      const auto first = static_cast<int16_t>((seed * 7919) % game.board.CellCount);
+      RelocateMine(game, first);
+      OpenCell(game, first);
+      p.platform.log.clear();
+      const std::vector<std::string> before = PictureOf(game.board);
+      RunAutoPilot(game);
+      if (PictureOf(game.board) != before) ++worked;
+      for (const std::string& line : p.platform.log) digest = Fnv1a(digest, line);
+      for (const std::string& row : PictureOf(game.board)) digest = Fnv1a(digest, row);
+      digest = Fnv1a(digest, std::to_string(game.GameState) + " " +
+                                 std::to_string(game.MinesLeft) + " " +
+                                 std::to_string(game.ElapsedTime));
+    }
+  }
+  EXPECT_GT(worked, r.boards / 2) << "too few boards gave the auto-pilot work";
+  EXPECT_EQ(digest, r.digest) << std::hex << "0x" << digest;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, RecordedRunsTest,
+    ::testing::Values(RecordedRuns{"Expert", 30, 16, 66, 30, 0x52a402c7c8d24275},
+                      RecordedRuns{"Intermediate", 16, 16, 27, 30, 0xf3f659575a1716c7},
+                      RecordedRuns{"Largest", 50, 50, 250, 12, 0x23bd46773545a429}),
+    testing::CaseName());
+
 }  // namespace
 }  // namespace varnelle

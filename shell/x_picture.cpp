@@ -1,0 +1,182 @@
+#include "shell/x_picture.h"
+
+#include <QGuiApplication>
+#include <QtGui/qguiapplication_platform.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#include <xcb/xcb.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace varnelle {
+
+struct XPicture::Connection {
+  xcb_connection_t* c = nullptr;
+};
+
+namespace {
+
+// Frees what an xcb reply call returned when the scope ends.
+template <typename T>
+struct Reply {
+  T* p;
+  explicit Reply(T* reply) : p(reply) {}
+  ~Reply() { std::free(p); }
+  Reply(const Reply&) = delete;
+  Reply& operator=(const Reply&) = delete;
+  T* operator->() const { return p; }
+  explicit operator bool() const { return p != nullptr; }
+};
+
+xcb_connection_t* QtConnection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
+
+// 24-bit pixels travel as 32-bit words, lowest byte first: our layout.
+bool PixelsAreOurs(const xcb_setup_t* setup) {
+  if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
+  for (auto f = xcb_setup_pixmap_formats_iterator(setup); f.rem; xcb_format_next(&f)) {
+    if (f.data->depth == 24) return f.data->bits_per_pixel == 32;
+  }
+  return false;
+}
+
+// The visual's pixel is 0x00RRGGBB.
+bool IsOurVisual(const xcb_setup_t* setup, xcb_window_t root, xcb_visualid_t visual,
+                 uint8_t depth) {
+  if (depth != 24) return false;
+  for (auto s = xcb_setup_roots_iterator(setup); s.rem; xcb_screen_next(&s)) {
+    if (s.data->root != root) continue;
+    for (auto d = xcb_screen_allowed_depths_iterator(s.data); d.rem; xcb_depth_next(&d)) {
+      if (d.data->depth != depth) continue;
+      for (auto v = xcb_depth_visuals_iterator(d.data); v.rem; xcb_visualtype_next(&v)) {
+        if (v.data->visual_id != visual) continue;
+        return v.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR && v.data->red_mask == 0xFF0000u &&
+               v.data->green_mask == 0xFF00u && v.data->blue_mask == 0xFFu;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<XPicture> XPicture::Connect() {
+  xcb_connection_t* c = QtConnection();
+  if (!c || xcb_connection_has_error(c)) return nullptr;
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+  if (!shm || !shm->present) return nullptr;
+  Reply version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
+  if (!version || !PixelsAreOurs(xcb_get_setup(c))) return nullptr;
+  auto x = std::make_unique<Connection>();
+  x->c = c;
+  return std::unique_ptr<XPicture>(new XPicture(std::move(x)));
+}
+
+XPicture::XPicture(std::unique_ptr<Connection> x) : x_(std::move(x)) {}
+
+XPicture::~XPicture() {
+  ReleaseMemory();
+  if (gc_ != 0 && Connected()) xcb_free_gc(x_->c, gc_);
+  if (Connected()) xcb_flush(x_->c);
+}
+
+// After the application has closed its connection only our side is left.
+bool XPicture::Connected() const { return QtConnection() == x_->c; }
+
+void XPicture::ReleaseMemory() {
+  // The server has done every earlier request (Sync ends each paint), and
+  // it handles the detach after them in any case.
+  if (segment_ != 0 && Connected()) xcb_shm_detach(x_->c, segment_);
+  if (memory_) shmdt(memory_);
+  memory_ = nullptr;
+  segment_ = 0;
+  width_ = height_ = 0;
+}
+
+uint32_t* XPicture::Resize(int width, int height) {
+  ReleaseMemory();
+  const size_t bytes = static_cast<size_t>(std::max(width, 1)) * std::max(height, 1) * 4;
+  const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+  if (id < 0) return nullptr;
+  void* memory = shmat(id, nullptr, 0);
+  if (memory == reinterpret_cast<void*>(-1)) {
+    shmctl(id, IPC_RMID, nullptr);
+    return nullptr;
+  }
+  const xcb_shm_seg_t segment = xcb_generate_id(x_->c);
+  xcb_generic_error_t* error =
+      xcb_request_check(x_->c, xcb_shm_attach_checked(x_->c, segment, id, /*read_only=*/1));
+  // Once the server holds it, the segment goes when both sides let go,
+  // even if this process is killed.
+  shmctl(id, IPC_RMID, nullptr);
+  if (error) {
+    std::free(error);
+    shmdt(memory);
+    return nullptr;
+  }
+  memory_ = memory;
+  segment_ = segment;
+  width_ = width;
+  height_ = height;
+  return static_cast<uint32_t*>(memory_);
+}
+
+bool XPicture::Suits(uint32_t window) {
+  if (window == suitedWindow_ && window != 0) return true;
+  xcb_connection_t* c = x_->c;
+  Reply geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
+  Reply attributes(
+      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+  if (!geometry || !attributes ||
+      !IsOurVisual(xcb_get_setup(c), geometry->root, attributes->visual, geometry->depth)) {
+    return false;
+  }
+  depth_ = geometry->depth;
+  suitedWindow_ = window;
+  return true;
+}
+
+void XPicture::MakeGc(uint32_t window) {
+  if (gc_ != 0) return;
+  gc_ = xcb_generate_id(x_->c);
+  // No exposure events for our copies: Qt would take them for damage.
+  const uint32_t noExposures = 0;
+  xcb_create_gc(x_->c, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+}
+
+void XPicture::Put(uint32_t window, const QRect& r) {
+  const QRect shown = r.intersected(QRect(0, 0, width_, height_));
+  if (!memory_ || shown.isEmpty()) return;
+  MakeGc(window);
+  xcb_shm_put_image(x_->c, window, gc_, static_cast<uint16_t>(width_),
+                    static_cast<uint16_t>(height_), static_cast<uint16_t>(shown.x()),
+                    static_cast<uint16_t>(shown.y()), static_cast<uint16_t>(shown.width()),
+                    static_cast<uint16_t>(shown.height()), static_cast<int16_t>(shown.x()),
+                    static_cast<int16_t>(shown.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                    /*send_event=*/0, segment_, 0);
+}
+
+void XPicture::Fill(uint32_t window, const QList<QRect>& rects, QRgb colour) {
+  if (rects.isEmpty()) return;
+  MakeGc(window);
+  const uint32_t pixel = colour & 0xFFFFFFu;
+  xcb_change_gc(x_->c, gc_, XCB_GC_FOREGROUND, &pixel);
+  QList<xcb_rectangle_t> boxes;
+  boxes.reserve(rects.size());
+  for (const QRect& r : rects) {
+    boxes.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
+                     static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
+  }
+  xcb_poly_fill_rectangle(x_->c, window, gc_, static_cast<uint32_t>(boxes.size()), boxes.data());
+}
+
+void XPicture::Sync() {
+  std::free(xcb_get_input_focus_reply(x_->c, xcb_get_input_focus(x_->c), nullptr));
+}
+
+}  // namespace varnelle
