@@ -16,7 +16,7 @@ build=${1:-$here/build}
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins
+  qt6-base-dev qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev
   libsdl2-mixer-dev
   fonts-ipafont-gothic
 )

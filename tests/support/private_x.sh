@@ -12,12 +12,14 @@ need_tools() {
   done
 }
 
-# start_private_x WORK-DIR [SCREEN]: starts Xvfb on a free display (the
-# server picks it), sets xvfb_pid and exports DISPLAY. Returns 1 when the
-# server did not come up within five seconds.
+# start_private_x WORK-DIR [SCREEN [XVFB-ARGUMENT...]]: starts Xvfb on a
+# free display (the server picks it), sets xvfb_pid and exports DISPLAY.
+# Returns 1 when the server did not come up within five seconds.
 start_private_x() {
   local work=$1 screen=${2:-1024x768x24}
-  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  shift $(($# < 2 ? $# : 2))
+  rm -f "$work/display"
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp "$@" 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do
     [ -s "$work/display" ] && break

@@ -1,0 +1,136 @@
+// What the board view puts on a real X screen, read back from the server:
+// the picture pixel for pixel, the keyboard cursor's band over it and never
+// in it, both when the server shares the picture's memory and when it does
+// not (then Qt paints). Run by on_screen.sh, which says which to expect.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "input/keyboard.h"
+#include "shell/game_window.h"
+#include "tests/support/board_picture.h"
+
+namespace varnelle {
+namespace {
+
+struct OnScreen : ::testing::TestWithParam<Edition> {
+  QTemporaryDir dir;
+  std::unique_ptr<GameWindow> window;
+
+  void SetUp() override {
+    window = std::make_unique<GameWindow>(GetParam(), "", dir.path().toStdString());
+    window->Start();
+    window->RunMenuCommand(MenuItem::Menu_Game_Expert);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    Settle();
+  }
+  static void Settle() {
+    for (int i = 0; i < 5; ++i) {
+      QApplication::processEvents();
+      QTest::qWait(20);
+    }
+  }
+  // The view's pixels as the X server holds them.
+  QImage Screen() const {
+    BoardView* view = window->boardView();
+    return view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+  }
+  // Pixels where the screen and the picture differ, inside the rectangle.
+  int Differing(const QImage& shown, const QRect& area, const QRect& except = {}) const {
+    const Surface& surface = window->renderer().surface;
+    int differing = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+      for (int x = area.left(); x <= area.right(); ++x) {
+        if (except.contains(x, y)) continue;
+        if ((shown.pixel(x, y) & 0xFFFFFFu) != surface.At(x, y)) ++differing;
+      }
+    }
+    return differing;
+  }
+  QRect Whole() const {
+    const Surface& surface = window->renderer().surface;
+    return {0, 0, surface.Width(), surface.Height()};
+  }
+};
+
+TEST_P(OnScreen, PaintsWhereTheServerCanShareThePicture) {
+  const bool expected = qEnvironmentVariableIntValue("VARNELLE_EXPECT_SHARED_PICTURE") == 1;
+  EXPECT_EQ(window->boardView()->PaintsOnScreen(), expected);
+}
+
+TEST_P(OnScreen, ShowsThePictureAfterStartAndAfterAWholeBoardCascade) {
+  QImage shown = Screen();
+  ASSERT_EQ(shown.size(), QSize(Whole().width(), Whole().height()));
+  EXPECT_EQ(Differing(shown, Whole()), 0) << "after start";
+
+  // One mine in the last cell: the first cell opens the whole board.
+  static const std::string row(30, '.');
+  static const std::string last = std::string(29, '.') + "*";
+  std::vector<std::string_view> rows(15, row);
+  rows.push_back(last);
+  Game& g = window->game();
+  testing::SetBoardFromPicture(g, rows);
+  g.Difficulty = 4;  // a custom board: the win asks for no name
+  window->boardView()->onPress(Button::Left, {}, QPointF(20, 46));
+  window->boardView()->onRelease();
+  Settle();
+  ASSERT_EQ(g.GameState, kWon);
+  EXPECT_EQ(Differing(Screen(), Whole()), 0) << "after the cascade";
+}
+
+TEST_P(OnScreen, DrawsTheCursorBandOverThePictureAndLeavesItOut) {
+  BoardView* view = window->boardView();
+  view->setFocus();
+  view->onKey(KeyCommand::MoveRight);  // the cursor appears and moves one cell
+  Settle();
+  const auto& cursor = view->cursorOutline();
+  ASSERT_TRUE(cursor.has_value());
+  const QImage shown = Screen();
+  const QRect area = cursor->Area().intersected(Whole());
+  int orange = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) orange += shown.pixel(x, y) == kCursorColour;
+  }
+  EXPECT_GT(orange, 0) << "the band is on screen";
+  EXPECT_EQ(Differing(shown, Whole(), area), 0) << "everywhere else the picture";
+  const Surface& surface = window->renderer().surface;
+  int inPicture = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y) {
+    for (int x = area.left(); x <= area.right(); ++x) {
+      inPicture += (surface.At(x, y) | 0xFF000000u) == kCursorColour;
+    }
+  }
+  EXPECT_EQ(inPicture, 0) << "the band is not drawn into the picture";
+
+  view->onKey(KeyCommand::MoveRight);  // the band moves on; the old place is picture again
+  Settle();
+  const QImage after = Screen();
+  const QRect now = view->cursorOutline()->Area();
+  EXPECT_EQ(Differing(after, area, now), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, OnScreen, ::testing::Values(Edition::A, Edition::B),
+                         [](const auto& info) {
+                           return std::string(info.param == Edition::A ? "A" : "B");
+                         });
+
+}  // namespace
+}  // namespace varnelle
+
+// On the platform the runner chose (xcb), not the offscreen one.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  QApplication app(argc, argv);
+  return RUN_ALL_TESTS();
+}
