@@ -12,13 +12,9 @@ namespace varnelle {
 BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   setAttribute(Qt::WA_OpaquePaintEvent);
   // Our pixels are screen pixels only where the screen scales nothing.
+  // The view goes on screen after its first paint (GoOnScreen), so the
+  // window's first frame does not wait for the board's own X window.
   if (qGuiApp->devicePixelRatio() == 1.0) x_ = XPicture::Connect();
-  onScreen_ = x_ != nullptr;
-  if (onScreen_) {
-    setAttribute(Qt::WA_NativeWindow);
-    setAttribute(Qt::WA_DontCreateNativeAncestors);
-    setAttribute(Qt::WA_PaintOnScreen);
-  }
   setMouseTracking(false);
   setFocusPolicy(Qt::StrongFocus);
   InstallBoardAccessibility();
@@ -32,11 +28,11 @@ uint32_t* BoardView::Storage(int width, int height) {
     picture_ = QImage();
     pixels_.reset();
     data_ = nullptr;
-    if (onScreen_) {
+    if (x_ && !leftScreen_) {
       data_ = x_->Resize(width, height);
       if (!data_) LeaveScreen();
     }
-    if (!onScreen_) x_.reset();
+    if (leftScreen_) x_.reset();
     if (!data_) {
       pixels_.reset(new uint32_t[std::max<size_t>(1, static_cast<size_t>(width) * height)]);
       data_ = pixels_.get();
@@ -84,9 +80,22 @@ QPaintEngine* BoardView::paintEngine() const {
 // or show our pixels in this window. The picture stays where it is until it
 // is next resized.
 void BoardView::LeaveScreen() {
+  leftScreen_ = true;
   if (!onScreen_) return;
   onScreen_ = false;
   setAttribute(Qt::WA_PaintOnScreen, false);
+  update();
+}
+
+// From now on the board has an X window of its own that we paint.
+void BoardView::GoOnScreen() {
+  if (!x_ || leftScreen_ || onScreen_) return;
+  // Making the window may move the keyboard focus on; it stays here.
+  const bool focused = window()->focusWidget() == this;
+  setAttribute(Qt::WA_NativeWindow);
+  setAttribute(Qt::WA_PaintOnScreen);
+  onScreen_ = true;
+  if (focused) setFocus(Qt::OtherFocusReason);
   update();
 }
 
@@ -98,6 +107,10 @@ void BoardView::paintEvent(QPaintEvent* event) {
     }
     LeaveScreen();  // painted through Qt at the next turn of the event loop
     return;
+  }
+  if (x_ && !leftScreen_ && !goingOnScreen_) {
+    goingOnScreen_ = true;
+    QMetaObject::invokeMethod(this, &BoardView::GoOnScreen, Qt::QueuedConnection);
   }
   QPainter painter(this);
   // Everything drawn here is opaque: a plain copy, no blending.

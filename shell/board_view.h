@@ -88,10 +88,13 @@ class BoardView : public QWidget {
   QRegion CursorBand(const QRect& area) const;
   void PaintOnScreen(const QRegion& region);
   void LeaveScreen();
+  void GoOnScreen();
 
   void UpdateDamage();
   std::unique_ptr<XPicture> x_;  // the picture's memory, shared with the X server
   bool onScreen_ = false;         // x_ is set and the view paints on screen itself
+  bool goingOnScreen_ = false;    // GoOnScreen is queued or done
+  bool leftScreen_ = false;       // back to Qt for good
   std::unique_ptr<uint32_t[]> pixels_;  // the picture otherwise
   uint32_t* data_ = nullptr;
   Damage damage_;  // what changed since the last update

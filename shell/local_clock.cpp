@@ -12,8 +12,11 @@ int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) !
 }  // namespace
 
 TimeOfDay LocalClock::Now() {
+  // The coarse clock is the time of the last timer tick (a few ms at most
+  // behind): plenty for a time of day in whole seconds, and a read takes a
+  // few nanoseconds where the fine clock asks the hardware.
   timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
   return At(now.tv_sec);
 }
 

@@ -2,7 +2,8 @@
 // The time of day on the system clock, cheap enough to read before every
 // random draw: the zone's offset from UTC is looked up once and again only
 // when the clock enters another quarter of an hour (zones change their
-// offset on a quarter hour), so a read is one clock_gettime.
+// offset on a quarter hour), so a read is one clock_gettime of the coarse
+// clock.
 
 #include <cstdint>
 

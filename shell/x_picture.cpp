@@ -129,9 +129,11 @@ uint32_t* XPicture::Resize(int width, int height) {
 bool XPicture::Suits(uint32_t window) {
   if (window == suitedWindow_ && window != 0) return true;
   xcb_connection_t* c = x_->c;
-  Reply geometry(xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr));
-  Reply attributes(
-      xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr));
+  // Both questions go out before either answer is awaited: one round trip.
+  const auto geometryAsked = xcb_get_geometry(c, window);
+  const auto attributesAsked = xcb_get_window_attributes(c, window);
+  Reply geometry(xcb_get_geometry_reply(c, geometryAsked, nullptr));
+  Reply attributes(xcb_get_window_attributes_reply(c, attributesAsked, nullptr));
   if (!geometry || !attributes ||
       !IsOurVisual(xcb_get_setup(c), geometry->root, attributes->visual, geometry->depth)) {
     return false;
@@ -176,6 +178,7 @@ void XPicture::Fill(uint32_t window, const QList<QRect>& rects, QRgb colour) {
 }
 
 void XPicture::Sync() {
+  xcb_flush(x_->c);
   std::free(xcb_get_input_focus_reply(x_->c, xcb_get_input_focus(x_->c), nullptr));
 }
 

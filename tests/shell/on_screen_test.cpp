@@ -41,10 +41,15 @@ struct OnScreen : ::testing::TestWithParam<Edition> {
       QTest::qWait(20);
     }
   }
-  // The view's pixels as the X server holds them.
+  // What the screen shows where the view lies, as the X server holds it
+  // (read from the root window, so a view's window in the wrong place shows).
   QImage Screen() const {
     BoardView* view = window->boardView();
-    return view->screen()->grabWindow(view->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    const QPoint at = window->mapToGlobal(view->mapTo(window.get(), QPoint(0, 0)));
+    return view->screen()
+        ->grabWindow(0, at.x(), at.y(), view->width(), view->height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
   }
   // Pixels where the screen and the picture differ, inside the rectangle.
   int Differing(const QImage& shown, const QRect& area, const QRect& except = {}) const {
