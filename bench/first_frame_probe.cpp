@@ -1,8 +1,6 @@
 // Loaded with LD_PRELOAD into a Qt program on the xcb platform: at the
-// first flush after window pixels have gone to the X server for as many
-// windows as VARNELLE_FIRST_FRAME_WINDOWS says (1 when unset; the games
-// show their board in a window of its own) it waits for the server to take
-// them, then writes to the file named by
+// first flush that sends window pixels to the X server it waits for the
+// server to take them, then writes to the file named by
 // VARNELLE_FIRST_FRAME_OUT the monotonic clock in nanoseconds, the
 // resident memory in KiB and how many audio libraries are mapped, and ends
 // the program. Used by startup_bench; works the same for any program.
@@ -32,21 +30,6 @@ namespace {
 
 bool pixelsSent = false;
 bool done = false;
-
-// The windows that have received pixels, until enough have.
-void PixelsFor(uint32_t drawable) {
-  static uint32_t seen[8];
-  static int count = 0;
-  static const int wanted = [] {
-    const char* v = getenv("VARNELLE_FIRST_FRAME_WINDOWS");
-    return v && atoi(v) > 0 ? atoi(v) : 1;
-  }();
-  for (int i = 0; i < count; ++i) {
-    if (seen[i] == drawable) return;
-  }
-  if (count < 8) seen[count++] = drawable;
-  pixelsSent = pixelsSent || count >= wanted;
-}
 
 // The real function: next in the global scope, or in its library, which Qt
 // may have loaded only into its platform plugin's own scope.
@@ -121,7 +104,7 @@ xcb_void_cookie_t xcb_shm_put_image(xcb_connection_t* c, uint32_t drawable, uint
                                   uint16_t, uint16_t, uint16_t, uint16_t, int16_t, int16_t, uint8_t,
                                   uint8_t, uint8_t, uint32_t, uint32_t);
   static auto next = Next<F>("xcb_shm_put_image", "libxcb-shm.so.0");
-  PixelsFor(drawable);
+  pixelsSent = true;
   return next(c, drawable, gc, totalWidth, totalHeight, srcX, srcY, srcWidth, srcHeight, dstX, dstY,
               depth, format, sendEvent, shmseg, offset);
 }
@@ -134,7 +117,7 @@ xcb_void_cookie_t xcb_put_image(xcb_connection_t* c, uint8_t format, uint32_t dr
       xcb_void_cookie_t (*)(xcb_connection_t*, uint8_t, uint32_t, uint32_t, uint16_t, uint16_t,
                             int16_t, int16_t, uint8_t, uint8_t, uint32_t, const uint8_t*);
   static auto next = Next<F>("xcb_put_image");
-  PixelsFor(drawable);
+  pixelsSent = true;
   return next(c, format, drawable, gc, width, height, dstX, dstY, leftPad, depth, length, data);
 }
 

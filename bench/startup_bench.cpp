@@ -40,7 +40,7 @@ int64_t MonotonicNs() {
 fs::path BenchDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 // Starts program in folder with the probe and waits for its report.
-Launch Run(const fs::path& program, const fs::path& folder, int windows) {
+Launch Run(const fs::path& program, const fs::path& folder) {
   const fs::path out = folder / "first-frame.txt";
   fs::remove(out);
   const std::string probe = (BenchDir() / "libfirst_frame_probe.so").string();
@@ -50,7 +50,6 @@ Launch Run(const fs::path& program, const fs::path& folder, int windows) {
     if (chdir(folder.c_str()) != 0) _exit(127);
     setenv("LD_PRELOAD", probe.c_str(), 1);
     setenv("VARNELLE_FIRST_FRAME_OUT", out.c_str(), 1);
-    setenv("VARNELLE_FIRST_FRAME_WINDOWS", std::to_string(windows).c_str(), 1);
     execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -95,11 +94,8 @@ void Startup(benchmark::State& state, const char* program, const char* settings)
   std::vector<double> bareTimes, times, bareRss, rss;
   int audio = 0;
   for (auto _ : state) {
-    const Launch bare = Run(BenchDir() / "bare_window", bareDir, 1);
-    // The game's first frame is its window and its board's own window
-    // (the board is painted on screen where the server shares memory, as
-    // the Xvfb of run_window_bench.sh does).
-    const Launch game = Run(gameDir / program, gameDir, 2);
+    const Launch bare = Run(BenchDir() / "bare_window", bareDir);
+    const Launch game = Run(gameDir / program, gameDir);
     if (!bare.ok || !game.ok) {
       state.SkipWithError("a program did not report its first frame");
       break;

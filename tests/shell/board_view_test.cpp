@@ -22,20 +22,24 @@
 namespace varnelle {
 namespace {
 
-// Counts the paint events a widget receives.
-class PaintCounter : public QObject {
+// Counts the events of one type an object receives.
+class EventCounter : public QObject {
  public:
-  int paints = 0;
+  explicit EventCounter(QEvent::Type type) : type_(type) {}
+  int count = 0;
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
+    if (event->type() == type_) ++count;
     return false;
   }
+
+ private:
+  QEvent::Type type_;
 };
 
 struct ShownWindow : ::testing::TestWithParam<Edition> {
   QTemporaryDir dir;
   std::unique_ptr<GameWindow> window;
-  PaintCounter counter;
+  EventCounter paints{QEvent::Paint};
 
   void SetUp() override {
     window = std::make_unique<GameWindow>(GetParam(), "", dir.path().toStdString());
@@ -44,7 +48,7 @@ struct ShownWindow : ::testing::TestWithParam<Edition> {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     QApplication::processEvents();
-    window->boardView()->installEventFilter(&counter);
+    window->boardView()->installEventFilter(&paints);
   }
 };
 
@@ -70,13 +74,13 @@ TEST_P(ShownWindow, WholeBoardCascadeReachesTheScreenInOnePaint) {
   testing::SetBoardFromPicture(g, OneMineExpertBoard());
   g.Difficulty = 4;  // a custom board: the win asks for no name
   window->boardView()->onPress(Button::Left, {}, QPointF(20, 46));  // the first cell
-  EXPECT_EQ(counter.paints, 0) << "nothing is painted before the event ends";
+  EXPECT_EQ(paints.count, 0) << "nothing is painted before the event ends";
   QApplication::processEvents();
   EXPECT_EQ(g.GameState, 2);
-  EXPECT_EQ(counter.paints, 1);
+  EXPECT_EQ(paints.count, 1);
   window->boardView()->onRelease();
   QApplication::processEvents();
-  EXPECT_LE(counter.paints, 2);
+  EXPECT_LE(paints.count, 2);
 
   // What the view paints is the drawn picture, pixel for pixel.
   const QImage shown = window->boardView()->grab().toImage();
@@ -92,25 +96,15 @@ TEST_P(ShownWindow, WholeBoardCascadeReachesTheScreenInOnePaint) {
   EXPECT_EQ(differing, 0);
 }
 
-// Counts the caption changes a window receives.
-class TitleCounter : public QObject {
- public:
-  int changes = 0;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::WindowTitleChange) ++changes;
-    return false;
-  }
-};
-
 // The auto-pilot sets three captions per pass over the board; the window
 // gets only the last, once the command has ended.
 TEST_P(ShownWindow, AutoPilotSendsTheWindowOneCaption) {
-  TitleCounter titles;
+  EventCounter titles(QEvent::WindowTitleChange);
   window->installEventFilter(&titles);
   window->RunMenuCommand(MenuItem::Menu_Help_AutoPilot);  // one pass: nothing opened yet
-  EXPECT_EQ(titles.changes, 0) << "no caption reaches the window inside the command";
+  EXPECT_EQ(titles.count, 0) << "no caption reaches the window inside the command";
   QApplication::processEvents();
-  EXPECT_EQ(titles.changes, 1);
+  EXPECT_EQ(titles.count, 1);
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8(kAutoPilotCaptions[2]));
 }
 
