@@ -15,6 +15,7 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   // The view goes on screen after its first paint (GoOnScreen), so the
   // window's first frame does not wait for the board's own X window.
   if (qGuiApp->devicePixelRatio() == 1.0) x_ = XPicture::Connect();
+  if (x_) painting_ = Painting::ThroughQt;
   setMouseTracking(false);
   setFocusPolicy(Qt::StrongFocus);
   InstallBoardAccessibility();
@@ -28,11 +29,11 @@ uint32_t* BoardView::Storage(int width, int height) {
     picture_ = QImage();
     pixels_.reset();
     data_ = nullptr;
-    if (x_ && !leftScreen_) {
+    if (painting_ != Painting::QtForGood) {
       data_ = x_->Resize(width, height);
       if (!data_) LeaveScreen();
     }
-    if (leftScreen_) x_.reset();
+    if (painting_ == Painting::QtForGood) x_.reset();
     if (!data_) {
       pixels_.reset(new uint32_t[std::max<size_t>(1, static_cast<size_t>(width) * height)]);
       data_ = pixels_.get();
@@ -73,34 +74,34 @@ void BoardView::UpdateDamage() {
 }
 
 QPaintEngine* BoardView::paintEngine() const {
-  return onScreen_ ? nullptr : QWidget::paintEngine();
+  return PaintsOnScreen() ? nullptr : QWidget::paintEngine();
 }
 
 // Back to painting through Qt, for good: the server cannot share the memory
 // or show our pixels in this window. The picture stays where it is until it
 // is next resized.
 void BoardView::LeaveScreen() {
-  leftScreen_ = true;
-  if (!onScreen_) return;
-  onScreen_ = false;
+  const bool wasOnScreen = PaintsOnScreen();
+  painting_ = Painting::QtForGood;
+  if (!wasOnScreen) return;
   setAttribute(Qt::WA_PaintOnScreen, false);
   update();
 }
 
 // From now on the board has an X window of its own that we paint.
 void BoardView::GoOnScreen() {
-  if (!x_ || leftScreen_ || onScreen_) return;
+  if (painting_ != Painting::GoingOnScreen) return;
   // Making the window may move the keyboard focus on; it stays here.
   const bool focused = window()->focusWidget() == this;
   setAttribute(Qt::WA_NativeWindow);
   setAttribute(Qt::WA_PaintOnScreen);
-  onScreen_ = true;
+  painting_ = Painting::OnScreen;
   if (focused) setFocus(Qt::OtherFocusReason);
   update();
 }
 
 void BoardView::paintEvent(QPaintEvent* event) {
-  if (onScreen_) {
+  if (PaintsOnScreen()) {
     if (x_->Suits(static_cast<uint32_t>(winId()))) {
       PaintOnScreen(event->region());
       return;
@@ -108,8 +109,8 @@ void BoardView::paintEvent(QPaintEvent* event) {
     LeaveScreen();  // painted through Qt at the next turn of the event loop
     return;
   }
-  if (x_ && !leftScreen_ && !goingOnScreen_) {
-    goingOnScreen_ = true;
+  if (painting_ == Painting::ThroughQt) {
+    painting_ = Painting::GoingOnScreen;
     QMetaObject::invokeMethod(this, &BoardView::GoOnScreen, Qt::QueuedConnection);
   }
   QPainter painter(this);

@@ -8,11 +8,12 @@
 // The view owns the memory the game's surface draws into (see Storage), so
 // the picture exists once in our process, plus the window system's backing
 // store. On an X server of this machine that memory is shared with the
-// server (XPicture) and the view paints on screen itself: the server copies
-// the changed pixels straight into the window, and the board takes no room
-// in Qt's backing store. A present adds its rectangle to the damage of the running event;
-// when the event loop runs again the damage goes to Qt as one update, so a
-// move that changes many cells costs one paint and one trip to the screen.
+// server (XPicture) and, after the window's first frame, the view paints on
+// screen itself: the server copies the changed pixels straight into the
+// board's own window, and the board takes no room in Qt's backing store.
+// A present adds its rectangle to the damage of the running event; when the
+// event loop runs again the damage goes to Qt as one update, so a move that
+// changes many cells costs one paint and one trip to the screen.
 // Everything runs on one thread and the game makes every drawing visible
 // before it returns to the event loop (edition B refreshes before every
 // handler ends and before every modal window), so a paint never shows a
@@ -49,8 +50,9 @@ class BoardView : public QWidget {
   void Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y, int w,
                int h);
   const QImage& Picture() const { return picture_; }
-  // Whether the picture lives in memory the X server shares.
-  bool PaintsOnScreen() const { return onScreen_; }
+  // Whether the view paints on screen itself, from memory the X server
+  // shares, rather than through Qt.
+  bool PaintsOnScreen() const { return painting_ == Painting::OnScreen; }
 
   std::function<void(Button, Modifiers, QPointF)> onPress;
   std::function<void()> onRelease;
@@ -92,9 +94,11 @@ class BoardView : public QWidget {
 
   void UpdateDamage();
   std::unique_ptr<XPicture> x_;  // the picture's memory, shared with the X server
-  bool onScreen_ = false;         // x_ is set and the view paints on screen itself
-  bool goingOnScreen_ = false;    // GoOnScreen is queued or done
-  bool leftScreen_ = false;       // back to Qt for good
+  // Through Qt until the first paint has queued GoOnScreen; through Qt for
+  // good when the server shares no memory (x_ is null) or cannot show our
+  // pixels (x_ keeps the picture until it is next resized).
+  enum class Painting { ThroughQt, GoingOnScreen, OnScreen, QtForGood };
+  Painting painting_ = Painting::QtForGood;
   std::unique_ptr<uint32_t[]> pixels_;  // the picture otherwise
   uint32_t* data_ = nullptr;
   Damage damage_;  // what changed since the last update

@@ -29,7 +29,6 @@ class Damage {
     }
     rects_[count_++] = r;
   }
-  bool IsEmpty() const { return count_ == 0; }
   // The region to paint: the rectangles, or their bounding box.
   QRegion Region() const {
     if (count_ > kMaxRects) return QRegion(box_);

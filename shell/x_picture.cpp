@@ -12,10 +12,6 @@
 
 namespace varnelle {
 
-struct XPicture::Connection {
-  xcb_connection_t* c = nullptr;
-};
-
 namespace {
 
 // Frees what an xcb reply call returned when the scope ends.
@@ -72,26 +68,22 @@ std::unique_ptr<XPicture> XPicture::Connect() {
   if (!shm || !shm->present) return nullptr;
   Reply version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
   if (!version || !PixelsAreOurs(xcb_get_setup(c))) return nullptr;
-  auto x = std::make_unique<Connection>();
-  x->c = c;
-  return std::unique_ptr<XPicture>(new XPicture(std::move(x)));
+  return std::unique_ptr<XPicture>(new XPicture(c));
 }
-
-XPicture::XPicture(std::unique_ptr<Connection> x) : x_(std::move(x)) {}
 
 XPicture::~XPicture() {
   ReleaseMemory();
-  if (gc_ != 0 && Connected()) xcb_free_gc(x_->c, gc_);
-  if (Connected()) xcb_flush(x_->c);
+  if (gc_ != 0 && Connected()) xcb_free_gc(c_, gc_);
+  if (Connected()) xcb_flush(c_);
 }
 
 // After the application has closed its connection only our side is left.
-bool XPicture::Connected() const { return QtConnection() == x_->c; }
+bool XPicture::Connected() const { return QtConnection() == c_; }
 
 void XPicture::ReleaseMemory() {
   // The server has done every earlier request (Sync ends each paint), and
   // it handles the detach after them in any case.
-  if (segment_ != 0 && Connected()) xcb_shm_detach(x_->c, segment_);
+  if (segment_ != 0 && Connected()) xcb_shm_detach(c_, segment_);
   if (memory_) shmdt(memory_);
   memory_ = nullptr;
   segment_ = 0;
@@ -108,9 +100,9 @@ uint32_t* XPicture::Resize(int width, int height) {
     shmctl(id, IPC_RMID, nullptr);
     return nullptr;
   }
-  const xcb_shm_seg_t segment = xcb_generate_id(x_->c);
+  const xcb_shm_seg_t segment = xcb_generate_id(c_);
   xcb_generic_error_t* error =
-      xcb_request_check(x_->c, xcb_shm_attach_checked(x_->c, segment, id, /*read_only=*/1));
+      xcb_request_check(c_, xcb_shm_attach_checked(c_, segment, id, /*read_only=*/1));
   // Once the server holds it, the segment goes when both sides let go,
   // even if this process is killed.
   shmctl(id, IPC_RMID, nullptr);
@@ -128,7 +120,7 @@ uint32_t* XPicture::Resize(int width, int height) {
 
 bool XPicture::Suits(uint32_t window) {
   if (window == suitedWindow_ && window != 0) return true;
-  xcb_connection_t* c = x_->c;
+  xcb_connection_t* c = c_;
   // Both questions go out before either answer is awaited: one round trip.
   const auto geometryAsked = xcb_get_geometry(c, window);
   const auto attributesAsked = xcb_get_window_attributes(c, window);
@@ -145,17 +137,17 @@ bool XPicture::Suits(uint32_t window) {
 
 void XPicture::MakeGc(uint32_t window) {
   if (gc_ != 0) return;
-  gc_ = xcb_generate_id(x_->c);
+  gc_ = xcb_generate_id(c_);
   // No exposure events for our copies: Qt would take them for damage.
   const uint32_t noExposures = 0;
-  xcb_create_gc(x_->c, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+  xcb_create_gc(c_, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
 void XPicture::Put(uint32_t window, const QRect& r) {
   const QRect shown = r.intersected(QRect(0, 0, width_, height_));
   if (!memory_ || shown.isEmpty()) return;
   MakeGc(window);
-  xcb_shm_put_image(x_->c, window, gc_, static_cast<uint16_t>(width_),
+  xcb_shm_put_image(c_, window, gc_, static_cast<uint16_t>(width_),
                     static_cast<uint16_t>(height_), static_cast<uint16_t>(shown.x()),
                     static_cast<uint16_t>(shown.y()), static_cast<uint16_t>(shown.width()),
                     static_cast<uint16_t>(shown.height()), static_cast<int16_t>(shown.x()),
@@ -167,19 +159,18 @@ void XPicture::Fill(uint32_t window, const QList<QRect>& rects, QRgb colour) {
   if (rects.isEmpty()) return;
   MakeGc(window);
   const uint32_t pixel = colour & 0xFFFFFFu;
-  xcb_change_gc(x_->c, gc_, XCB_GC_FOREGROUND, &pixel);
+  xcb_change_gc(c_, gc_, XCB_GC_FOREGROUND, &pixel);
   QList<xcb_rectangle_t> boxes;
   boxes.reserve(rects.size());
   for (const QRect& r : rects) {
     boxes.push_back({static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()),
                      static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height())});
   }
-  xcb_poly_fill_rectangle(x_->c, window, gc_, static_cast<uint32_t>(boxes.size()), boxes.data());
+  xcb_poly_fill_rectangle(c_, window, gc_, static_cast<uint32_t>(boxes.size()), boxes.data());
 }
 
 void XPicture::Sync() {
-  xcb_flush(x_->c);
-  std::free(xcb_get_input_focus_reply(x_->c, xcb_get_input_focus(x_->c), nullptr));
+  std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
 }
 
 }  // namespace varnelle

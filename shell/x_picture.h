@@ -16,6 +16,8 @@
 #include <cstdint>
 #include <memory>
 
+struct xcb_connection_t;
+
 namespace varnelle {
 
 class XPicture {
@@ -44,13 +46,12 @@ class XPicture {
   void Sync();
 
  private:
-  struct Connection;
-  explicit XPicture(std::unique_ptr<Connection> x);
+  explicit XPicture(xcb_connection_t* c) : c_(c) {}
   bool Connected() const;
   void ReleaseMemory();
   void MakeGc(uint32_t window);
 
-  std::unique_ptr<Connection> x_;
+  xcb_connection_t* c_;  // Qt's connection to the server
   int width_ = 0;
   int height_ = 0;
   void* memory_ = nullptr;
