@@ -44,7 +44,7 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
   int twinCount = 0;
   const Neighbourhood around = NeighboursOf(b, cell);
   for (const int16_t d : row) {
-    const int16_t n = d >= 0 && d < kDirectionCount ? around[d] : int16_t{-1};
+    const int16_t n = InDirection(around, d);
     if (n != -1 && b.CellOpen[n] != 0 && b.CellValue[n] == b.CellValue[cell]) {
       twins[twinCount++] = n;
     }

@@ -70,6 +70,11 @@ int16_t NeighbourOf(const Board& b, int16_t cell, int16_t direction);
 // column, row and edges twelve times.
 using Neighbourhood = std::array<int16_t, kDirectionCount>;
 Neighbourhood NeighboursOf(const Board& b, int16_t cell);
+// The neighbour in direction d, or -1 for a direction outside 0..11, as
+// NeighbourOf: for directions taken from a table.
+inline int16_t InDirection(const Neighbourhood& around, int d) {
+  return d >= 0 && d < kDirectionCount ? around[d] : int16_t{-1};
+}
 
 struct PixelRect {
   int x = 0;

@@ -109,8 +109,7 @@ ClosedNeighbours SurveyClosed(const Board& b, int16_t cell, std::span<const int1
   const Neighbourhood around = NeighboursOf(b, cell);
   ClosedNeighbours out;
   for (const int16_t d : directions) {
-    if (d < 0 || d >= kDirectionCount) continue;
-    const int16_t n = around[d];
+    const int16_t n = InDirection(around, d);
     if (n == -1 || b.CellOpen[n] != 0) continue;
     out.cells[out.count++] = n;
     if (b.CellMark[n] == kFlagMark) ++out.flags;
