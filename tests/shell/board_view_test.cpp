@@ -52,15 +52,6 @@ struct ShownWindow : ::testing::TestWithParam<Edition> {
   }
 };
 
-// One mine in the last cell: opening the first cell opens the whole board.
-std::vector<std::string_view> OneMineExpertBoard() {
-  static const std::string row(30, '.');
-  static std::string last = std::string(29, '.') + "*";
-  std::vector<std::string_view> rows(15, row);
-  rows.push_back(last);
-  return rows;
-}
-
 TEST_P(ShownWindow, BoardIsDrawnStraightIntoThePictureTheViewShows) {
   const Surface& surface = window->renderer().surface;
   const QImage& picture = window->boardView()->Picture();
@@ -71,7 +62,7 @@ TEST_P(ShownWindow, BoardIsDrawnStraightIntoThePictureTheViewShows) {
 
 TEST_P(ShownWindow, WholeBoardCascadeReachesTheScreenInOnePaint) {
   Game& g = window->game();
-  testing::SetBoardFromPicture(g, OneMineExpertBoard());
+  testing::SetBoardFromPicture(g, testing::OneMineExpertBoard());
   g.Difficulty = 4;  // a custom board: the win asks for no name
   window->boardView()->onPress(Button::Left, {}, QPointF(20, 46));  // the first cell
   EXPECT_EQ(paints.count, 0) << "nothing is painted before the event ends";

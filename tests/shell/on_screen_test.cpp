@@ -79,13 +79,8 @@ TEST_P(OnScreen, ShowsThePictureAfterStartAndAfterAWholeBoardCascade) {
   ASSERT_EQ(shown.size(), QSize(Whole().width(), Whole().height()));
   EXPECT_EQ(Differing(shown, Whole()), 0) << "after start";
 
-  // One mine in the last cell: the first cell opens the whole board.
-  static const std::string row(30, '.');
-  static const std::string last = std::string(29, '.') + "*";
-  std::vector<std::string_view> rows(15, row);
-  rows.push_back(last);
   Game& g = window->game();
-  testing::SetBoardFromPicture(g, rows);
+  testing::SetBoardFromPicture(g, testing::OneMineExpertBoard());
   g.Difficulty = 4;  // a custom board: the win asks for no name
   window->boardView()->onPress(Button::Left, {}, QPointF(20, 46));
   window->boardView()->onRelease();

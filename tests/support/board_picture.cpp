@@ -84,4 +84,15 @@ int MinesOn(const Board& b) {
   return n;
 }
 
+const std::vector<std::string_view>& OneMineExpertBoard() {
+  static const std::string row(30, '.');
+  static const std::string last = std::string(29, '.') + "*";
+  static const std::vector<std::string_view> rows = [] {
+    std::vector<std::string_view> r(15, row);
+    r.push_back(last);
+    return r;
+  }();
+  return rows;
+}
+
 }  // namespace varnelle::testing

@@ -27,4 +27,8 @@ bool NeighbourCountsConsistent(const Board& board);
 
 int MinesOn(const Board& board);
 
+// The expert board (30 x 16) with its one mine in the last cell: opening the
+// first cell opens the whole board and wins.
+const std::vector<std::string_view>& OneMineExpertBoard();
+
 }  // namespace varnelle::testing
