@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
 
@@ -38,16 +39,16 @@ uint32_t* BoardView::Storage(int width, int height) {
       pixels_.reset(new uint32_t[std::max<size_t>(1, static_cast<size_t>(width) * height)]);
       data_ = pixels_.get();
     }
-    picture_ = QImage(reinterpret_cast<uchar*>(data_), width, height, width * 4,
-                      QImage::Format_RGB32);
+    picture_ =
+        QImage(reinterpret_cast<uchar*>(data_), width, height, width * 4, QImage::Format_RGB32);
   }
   return data_;
 }
 
 void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
                         int w, int h) {
-  const bool foreign = pixels != data_ || picture_.width() != surfaceWidth ||
-                       picture_.height() != surfaceHeight;
+  const bool foreign =
+      pixels != data_ || picture_.width() != surfaceWidth || picture_.height() != surfaceHeight;
   if (foreign && (picture_.width() != surfaceWidth || picture_.height() != surfaceHeight)) {
     Storage(surfaceWidth, surfaceHeight);
     picture_.fill(palette().color(QPalette::Window));
@@ -100,6 +101,22 @@ void BoardView::GoOnScreen() {
   update();
 }
 
+namespace {
+
+// Our picture's top byte is 0, and Qt takes an RGB32 image for opaque
+// without reading it: a plain copy carries the 0 into the target. Where the
+// target keeps alpha (a Wayland buffer, an X window of a 32-bit visual, an
+// image with alpha) the compositor would then add what lies behind the
+// window to every pixel. A target that is not an image is made opaque too.
+bool TargetKeepsAlpha(const QPainter& painter) {
+  const QPaintDevice* target =
+      painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+  if (target == nullptr || target->devType() != QInternal::Image) return true;
+  return static_cast<const QImage*>(target)->hasAlphaChannel();
+}
+
+}  // namespace
+
 void BoardView::paintEvent(QPaintEvent* event) {
   if (PaintsOnScreen()) {
     if (x_->Suits(static_cast<uint32_t>(winId()))) {
@@ -116,10 +133,17 @@ void BoardView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   // Everything drawn here is opaque: a plain copy, no blending.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
+  const bool opaqueTarget = !TargetKeepsAlpha(painter);
   for (const QRect& r : event->region()) {
     const QRect shown = r.intersected(picture_.rect());
     if (shown != r) painter.fillRect(r, palette().color(QPalette::Window));
-    if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), picture_, shown);
+    if (shown.isEmpty()) continue;
+    painter.drawImage(shown.topLeft(), picture_, shown);
+    if (opaqueTarget) continue;
+    // Black under what is there: the alpha becomes 0xFF, the colours stay.
+    painter.setCompositionMode(QPainter::CompositionMode_DestinationOver);
+    painter.fillRect(shown, Qt::black);
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
   }
   for (const QRect& r : CursorBand(event->rect())) painter.fillRect(r, QColor(kCursorColour));
 }

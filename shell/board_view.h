@@ -103,7 +103,8 @@ class BoardView : public QWidget {
   uint32_t* data_ = nullptr;
   Damage damage_;  // what changed since the last update
   bool updateQueued_ = false;
-  // Wraps data_ without owning it; the alpha byte is ignored (RGB32).
+  // Wraps data_ without owning it. The top byte is 0 (RGB32); a paint
+  // into a buffer with alpha makes it opaque there.
   QImage picture_;
   std::optional<CursorOutline> cursor_;
   BoardSpeech spoken_;

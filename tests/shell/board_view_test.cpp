@@ -87,6 +87,26 @@ TEST_P(ShownWindow, WholeBoardCascadeReachesTheScreenInOnePaint) {
   EXPECT_EQ(differing, 0);
 }
 
+// Whatever the window system's buffer keeps in the top byte, every pixel
+// of the board reaches it opaque and with the picture's colour: a buffer
+// with alpha (Wayland's, a 32-bit X visual's) must not let the desktop show
+// through the board.
+TEST_P(ShownWindow, BoardReachesEveryBufferOpaque) {
+  const Surface& surface = window->renderer().surface;
+  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
+    QImage buffer(surface.Width(), surface.Height(), format);
+    buffer.fill(Qt::transparent);
+    window->boardView()->render(&buffer);
+    int differing = 0;
+    for (int y = 0; y < surface.Height(); ++y) {
+      for (int x = 0; x < surface.Width(); ++x) {
+        if (buffer.pixel(x, y) != (0xFF000000u | surface.At(x, y))) ++differing;
+      }
+    }
+    EXPECT_EQ(differing, 0) << "buffer format " << format;
+  }
+}
+
 // The auto-pilot sets three captions per pass over the board; the window
 // gets only the last, once the command has ended.
 TEST_P(ShownWindow, AutoPilotSendsTheWindowOneCaption) {

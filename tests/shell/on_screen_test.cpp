@@ -51,14 +51,24 @@ struct OnScreen : ::testing::TestWithParam<Edition> {
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
   }
-  // Pixels where the screen and the picture differ, inside the rectangle.
+  // What the main window itself holds where the view lies, alpha and all:
+  // in a window of a 32-bit visual a compositor would blend by that alpha.
+  QImage Own() const {
+    const QPoint at = window->boardView()->mapTo(window.get(), QPoint(0, 0));
+    return window->screen()
+        ->grabWindow(window->winId(), at.x(), at.y(), window->boardView()->width(),
+                     window->boardView()->height())
+        .toImage();
+  }
+  // Pixels where the screen and the picture differ, inside the rectangle;
+  // a pixel that is not opaque differs.
   int Differing(const QImage& shown, const QRect& area, const QRect& except = {}) const {
     const Surface& surface = window->renderer().surface;
     int differing = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {
       for (int x = area.left(); x <= area.right(); ++x) {
         if (except.contains(x, y)) continue;
-        if ((shown.pixel(x, y) & 0xFFFFFFu) != surface.At(x, y)) ++differing;
+        if (shown.pixel(x, y) != (0xFF000000u | surface.At(x, y))) ++differing;
       }
     }
     return differing;
@@ -78,6 +88,7 @@ TEST_P(OnScreen, ShowsThePictureAfterStartAndAfterAWholeBoardCascade) {
   QImage shown = Screen();
   ASSERT_EQ(shown.size(), QSize(Whole().width(), Whole().height()));
   EXPECT_EQ(Differing(shown, Whole()), 0) << "after start";
+  EXPECT_EQ(Differing(Own(), Whole()), 0) << "after start, in the window";
 
   Game& g = window->game();
   testing::SetBoardFromPicture(g, testing::OneMineExpertBoard());
@@ -87,6 +98,7 @@ TEST_P(OnScreen, ShowsThePictureAfterStartAndAfterAWholeBoardCascade) {
   Settle();
   ASSERT_EQ(g.GameState, kWon);
   EXPECT_EQ(Differing(Screen(), Whole()), 0) << "after the cascade";
+  EXPECT_EQ(Differing(Own(), Whole()), 0) << "after the cascade, in the window";
 }
 
 TEST_P(OnScreen, DrawsTheCursorBandOverThePictureAndLeavesItOut) {
