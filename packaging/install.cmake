@@ -11,9 +11,6 @@
 #   P/share/doc/varnelle/                      README, copyright, changelog
 include(GNUInstallDirs)
 
-# The release the about box names.
-set(VARNELLE_VERSION "0.4c")
-
 # Debian keeps games in games/ beside bin/ (/usr/games, /usr/local/games are
 # on its default PATH); pass -DVARNELLE_INSTALL_BINDIR=bin for bin/.
 set(VARNELLE_INSTALL_BINDIR "games" CACHE STRING "Folder of the programs, relative to the prefix")
@@ -94,28 +91,3 @@ set(varnelle_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/varnelle)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md ${varnelle_packaging_dir}/copyright
               ${varnelle_share_dir}/gz/changelog.gz
         DESTINATION ${varnelle_doc_dir})
-
-if(BUILD_TESTING)
-  # The desktop's own validators check the menu entries and the metadata.
-  find_program(VARNELLE_DESKTOP_FILE_VALIDATE desktop-file-validate)
-  find_program(VARNELLE_APPSTREAMCLI appstreamcli)
-  add_test(NAME install_desktop_entries_valid
-    COMMAND ${VARNELLE_DESKTOP_FILE_VALIDATE} ${varnelle_desktop_files})
-  add_test(NAME install_metainfo_valid
-    COMMAND ${VARNELLE_APPSTREAMCLI} validate --no-net ${varnelle_metainfo})
-  set_tests_properties(install_desktop_entries_valid install_metainfo_valid PROPERTIES
-    LABELS install)
-
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
-
-  # The settings and data locations of an installed program, and the icon
-  # theme's pictures against the window's icon.
-  varnelle_add_test(install_tests LABEL install QT_MAIN
-    SOURCES ${PROJECT_SOURCE_DIR}/tests/install/layout_test.cpp
-            ${PROJECT_SOURCE_DIR}/tests/install/icon_test.cpp
-    LIBRARIES varnelle_shell
-    ENVIRONMENT QT_QPA_PLATFORM=offscreen)
-  target_compile_definitions(install_tests PRIVATE VARNELLE_ICON_DIR="${varnelle_icon_dir}")
-  add_dependencies(install_tests varnelle_icons)
-endif()

@@ -30,13 +30,3 @@ set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk, libs
 # Packaged files belong to root, folders 0755, files 0644, programs 0755.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)
-
-if(BUILD_TESTING)
-  # Builds the package, checks it with lintian, unpacks it and runs both
-  # programs from the unpacked tree as an unprivileged player.
-  add_test(NAME install_debian_package
-    COMMAND bash ${PROJECT_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_BINARY_DIR}
-            ${CMAKE_CPACK_COMMAND})
-  set_tests_properties(install_debian_package PROPERTIES
-    SKIP_RETURN_CODE 77 TIMEOUT 180 LABELS install)
-endif()

@@ -5,32 +5,11 @@
 # a lost and a won game, and the two dialogs. Needs a build (scripts/setup.sh;
 # VARNELLE_BUILD names another build folder).
 # Usage: scripts/screenshots.sh [output-dir]
-set -euo pipefail
-
-here=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:-$here/docs/screenshots}
-build=${VARNELLE_BUILD:-$here/build}
-mkdir -p "$out"
-work=$(mktemp -d)
-xvfb_pid=
-trap '[ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null; rm -rf "$work"' EXIT
-
-. "$here/tests/support/private_x.sh"
-start_private_x "$work" 800x600x24 || { echo "Xvfb did not start" >&2; exit 1; }
-export QT_QPA_PLATFORM=xcb SDL_AUDIODRIVER=dummy
+. "$(dirname "$0")/shot_launcher.sh"
 
 shoot() {  # program scale name
   local prog=$1 scale=$2 name=$3
-  local dir="$work/$name"
-  mkdir -p "$dir"
-  cp "$build/bin/$prog" "$dir/"
-  # A private program folder: the settings file there chooses the scale.
-  printf '[Ostrel]\r\nNX=%s\r\n' "$scale" >"$dir/Ostrel.INI"
-  (cd "$dir" && exec "./$prog") >/dev/null 2>&1 &
-  local pid=$!
-  local wid
-  wid=$(xdotool search --sync --onlyvisible --pid "$pid" | head -1)
-  sleep 0.5
+  launch "$prog" "$scale" "$name"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
   local ox=$((X + scale))  # inside a border of one scaled pixel
   local oy=$((Y + HEIGHT - scale - 143 * scale))
@@ -41,8 +20,7 @@ shoot() {  # program scale name
   xdotool click 3
   sleep 1.2          # one tick, so the caption and counters show the time
   import -window "$wid" "$out/$name.png"
-  kill "$pid"
-  wait "$pid" 2>/dev/null || true
+  stop
 }
 
 shoot ostrel32f 1 edition-a-1x

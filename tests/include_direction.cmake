@@ -1,32 +1,66 @@
-# Fails when a source file includes a header against the allowed direction:
-# rules at the bottom; render and settings on rules only, input and autopilot
-# on rules and render; wiring above those; nothing in the core includes Qt.
+# Fails when a core source file includes what its folder may not use. Both
+# include forms are read:
+#   - a project header (its first path part is a folder of the source tree,
+#     quoted or in angle brackets) must come from the folder itself or from a
+#     folder it links, as ALLOWED_<folder> says;
+#   - any other header must be one of the standard C++ or system headers
+#     listed below, so Qt (in any spelling), X, SDL or any other toolkit is
+#     refused without a list of toolkits to keep up to date.
 # Run as
-#   cmake -DSOURCE_DIR=<root> -P include_direction.cmake
+#   cmake -DSOURCE_DIR=<root> -DFOLDERS=a,b -DALLOWED_a=a -DALLOWED_b=a,b
+#         -P include_direction.cmake
+# tests/CMakeLists.txt passes the allowed folders read from each library's
+# link line, so the two cannot disagree.
 cmake_minimum_required(VERSION 3.25)
 
-# Folder: the folders its project includes may come from.
-set(allowed_rules     rules)
-set(allowed_render    rules render)
-set(allowed_input     rules render input)
-set(allowed_autopilot rules render autopilot)
-set(allowed_settings  rules settings)
-set(allowed_wiring    rules render autopilot settings wiring)
+# Headers of the C++ standard library and the POSIX calls the settings use.
+set(standard_headers
+  algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes
+  climits cmath compare concepts cstddef cstdint cstdio cstdlib cstring ctime cwchar deque
+  exception filesystem format functional initializer_list iomanip ios iosfwd iostream istream
+  iterator limits list map memory mutex new numbers numeric optional ostream queue random
+  ranges ratio set source_location span sstream stack stdexcept streambuf string string_view
+  system_error thread tuple type_traits typeinfo unordered_map unordered_set utility variant
+  vector version)
+set(system_headers
+  dirent.h errno.h fcntl.h limits.h pwd.h signal.h stdio.h stdlib.h string.h time.h unistd.h
+  sys/file.h sys/stat.h sys/time.h sys/types.h)
+
+string(REPLACE "," ";" folders "${FOLDERS}")
+file(GLOB top_entries LIST_DIRECTORIES true RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/*)
+set(project_folders "")
+foreach(entry ${top_entries})
+  if(IS_DIRECTORY ${SOURCE_DIR}/${entry})
+    list(APPEND project_folders ${entry})
+  endif()
+endforeach()
 
 set(faults "")
-foreach(folder rules render input autopilot settings wiring)
+foreach(folder ${folders})
+  string(REPLACE "," ";" allowed "${ALLOWED_${folder}}")
   file(GLOB_RECURSE sources ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
   foreach(source ${sources})
     file(STRINGS ${source} lines REGEX "^[ \t]*#[ \t]*include")
     file(RELATIVE_PATH shown ${SOURCE_DIR} ${source})
     foreach(line ${lines})
-      if(line MATCHES "#[ \t]*include[ \t]*[<\"](Q[A-Za-z]*|Qt[A-Za-z]*/)")
-        list(APPEND faults "${shown}: a Qt header: ${line}")
-      elseif(line MATCHES "#[ \t]*include[ \t]*\"([^/\"]+)/")
-        set(target ${CMAKE_MATCH_1})
-        if(NOT target IN_LIST allowed_${folder})
-          list(APPEND faults "${shown}: ${folder}/ may not include ${target}/: ${line}")
+      if(NOT line MATCHES "#[ \t]*include[ \t]*([<\"])([^>\"]*)[>\"]")
+        list(APPEND faults "${shown}: an include this check cannot read: ${line}")
+        continue()
+      endif()
+      set(form "${CMAKE_MATCH_1}")
+      set(header "${CMAKE_MATCH_2}")
+      set(first "")
+      if(header MATCHES "^([^/]+)/")
+        set(first ${CMAKE_MATCH_1})
+      endif()
+      if(first AND first IN_LIST project_folders)
+        if(NOT first IN_LIST allowed)
+          list(APPEND faults "${shown}: ${folder}/ may not include ${first}/: ${line}")
         endif()
+      elseif(form STREQUAL "\"")
+        list(APPEND faults "${shown}: a quoted header outside the project's folders: ${line}")
+      elseif(NOT header IN_LIST standard_headers AND NOT header IN_LIST system_headers)
+        list(APPEND faults "${shown}: not a standard or system header: ${line}")
       endif()
     endforeach()
   endforeach()

@@ -1,0 +1,20 @@
+# Stops the configuration when a text that shows the release by itself
+# disagrees with VARNELLE_VERSION: the about box's titles (compiled into the
+# core, which takes no build-time values) and the package name the README's
+# commands print. The pattern's first group is the release.
+function(varnelle_check_version file pattern required)
+  file(STRINGS ${PROJECT_SOURCE_DIR}/${file} lines REGEX "${pattern}")
+  if(required AND NOT lines)
+    message(FATAL_ERROR "${file}: no line matches ${pattern}; the version check needs one")
+  endif()
+  foreach(line ${lines})
+    string(REGEX MATCH "${pattern}" found "${line}")
+    if(NOT CMAKE_MATCH_1 STREQUAL VARNELLE_VERSION)
+      message(FATAL_ERROR
+        "${file} shows release ${CMAKE_MATCH_1}, the build's is ${VARNELLE_VERSION}: ${line}")
+    endif()
+  endforeach()
+endfunction()
+
+varnelle_check_version(rules/texts.h "kAboutTitle[AB] = \"[^\"]* V[er ]*([0-9][0-9a-z.]*)\"" TRUE)
+varnelle_check_version(README.md "varnelle_([0-9][0-9a-z.]*)_[a-z0-9]+\\.deb" FALSE)
