@@ -145,7 +145,9 @@ void BoardView::paintEvent(QPaintEvent* event) {
     painter.fillRect(shown, Qt::black);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
   }
-  for (const QRect& r : CursorBand(event->rect())) painter.fillRect(r, QColor(kCursorColour));
+  const auto [dark, light] = CursorBands(event->rect());
+  for (const QRect& r : dark) painter.fillRect(r, QColor(kCursorDarkColour));
+  for (const QRect& r : light) painter.fillRect(r, QColor(kCursorColour));
 }
 
 // The same picture, copied by the X server from the memory we share with
@@ -157,8 +159,9 @@ void BoardView::PaintOnScreen(const QRegion& region) {
   for (const QRect& r : shown) x_->Put(window, r);
   const QRegion outside = region - shown;
   x_->Fill(window, {outside.begin(), outside.end()}, palette().color(QPalette::Window).rgb());
-  const QRegion band = CursorBand(region.boundingRect());
-  x_->Fill(window, {band.begin(), band.end()}, kCursorColour);
+  const auto [dark, light] = CursorBands(region.boundingRect());
+  x_->Fill(window, {dark.begin(), dark.end()}, kCursorDarkColour);
+  x_->Fill(window, {light.begin(), light.end()}, kCursorColour);
   x_->Sync();
 }
 
@@ -186,19 +189,23 @@ QRegion TriangleRegion(const QRect& box, bool apexUp, int s) {
 
 }  // namespace
 
-// A band of two scaled pixels around the triangle, over the edges of its
-// neighbours: the triangle itself keeps every pixel, so a closed cell and an
-// opened empty one stay apart under the cursor. Orange is not among the
-// sixteen colours the art is drawn in, so the band shows on every look.
-QRegion BoardView::CursorBand(const QRect& area) const {
+// Two bands of one scaled pixel each around the triangle, over the edges of
+// its neighbours: the triangle itself keeps every pixel, so a closed cell and
+// an opened empty one stay apart under the cursor. Neither black nor orange
+// is drawn inside the art's triangles, so the bands show on every look.
+std::pair<QRegion, QRegion> BoardView::CursorBands(const QRect& area) const {
   if (!cursor_ || !area.intersects(cursor_->Area())) return {};
   const int s = std::max(1, cursor_->scale);
   const QRegion triangle = TriangleRegion(cursor_->box, cursor_->apexUp, s);
-  QRegion grown;
-  for (int dy = -2; dy <= 2; ++dy) {
-    for (int dx = -2; dx <= 2; ++dx) grown += triangle.translated(dx * s, dy * s);
-  }
-  return (grown - triangle) & QRegion(area);
+  auto grown = [&](int by) {
+    QRegion r;
+    for (int dy = -by; dy <= by; ++dy) {
+      for (int dx = -by; dx <= by; ++dx) r += triangle.translated(dx * s, dy * s);
+    }
+    return r;
+  };
+  const QRegion inner = grown(1), outer = grown(2), clip(area);
+  return {(inner - triangle) & clip, (outer - inner) & clip};
 }
 
 // Cheap enough to run after every event (a few thousand pixel compares at

@@ -26,6 +26,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "input/keyboard.h"
 #include "input/pointer.h"
@@ -35,8 +36,11 @@
 
 namespace varnelle {
 
-// The keyboard cursor's colour.
+// The keyboard cursor's two colours: a dark band next to the triangle inside
+// a light one, so that one of them stands out on every look (black is
+// 11.5:1 against silver and 5.3:1 against grey).
 inline constexpr QRgb kCursorColour = 0xFFFF8000;
+inline constexpr QRgb kCursorDarkColour = 0xFF000000;
 
 class BoardView : public QWidget {
  public:
@@ -87,7 +91,8 @@ class BoardView : public QWidget {
 
  private:
   void Press(QMouseEvent* event);
-  QRegion CursorBand(const QRect& area) const;
+  // The cursor's bands within area: the inner dark one and the outer light one.
+  std::pair<QRegion, QRegion> CursorBands(const QRect& area) const;
   void PaintOnScreen(const QRegion& region);
   void LeaveScreen();
   void GoOnScreen();

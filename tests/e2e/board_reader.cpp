@@ -2,8 +2,9 @@
 // end-to-end test, and names the moves the numbers allow:
 //   board_reader SHOT.png X Y A|B WIDTH HEIGHT
 // X, Y: where the picture's top-left corner is in the screenshot (scale 1).
-// The cursor's orange band lies over the edges of the triangles around it:
-// orange pixels are left out of the comparison (the art has no orange).
+// The cursor's black and orange bands lie over the edges of the triangles
+// around it: those pixels are left out of the comparison (the art has
+// neither inside a triangle).
 // Prints one line of cells per row (. closed, F flag, ? question, 0-9 a b c
 // numbers, * mine, x exploded, w wrong flag, # unknown), then the moves:
 //   flag C R    a closed cell that must hold a mine, not yet flagged
@@ -13,8 +14,8 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <cstdio>
-#include <optional>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ using namespace varnelle;
 
 namespace {
 
-// The look with no mismatch on the pixels that are not the cursor's orange,
+// The look with no mismatch on the pixels that are not the cursor's,
 // and the most matches.
 std::optional<CellImage> ReadLook(const Game& game, const Surface& surface, const Surface& sheet,
                                   int16_t cell) {
@@ -45,7 +46,7 @@ std::optional<CellImage> ReadLook(const Game& game, const Surface& surface, cons
       for (int x = 0; x < 20; ++x) {
         if ((sheet.At(mask.x + x, mask.y + y) & 0xFFFFFF) == 0) continue;
         const uint32_t seen = surface.At(box.x + x, box.y + y) & 0xFFFFFF;
-        if (seen == 0xFF8000) continue;
+        if (seen == 0xFF8000 || seen == 0) continue;
         if (seen != (sheet.At(src.x + x, src.y + y) & 0xFFFFFF)) {
           bad = true;
           break;

@@ -60,12 +60,14 @@ goto() {
   [ ${#keys[@]} -eq 0 ] || xdotool key --delay 20 "${keys[@]}"
 }
 
-# The cursor's outline is on screen: orange just outside the middle of the
-# triangle's flat side.
+# The cursor's outline is on screen: black right outside the middle of the
+# triangle's flat side, orange one pixel further out.
 check_cursor() {
-  local x=$((10 + 10 * cc + 10)) y=$((44 + 11 * cr - 1))
-  [ $(((cc + cr) % 2)) -eq 1 ] && y=$((44 + 11 * cr + 1 + 10))
-  [ "$(pixel "$x" "$y")" = "FF8000" ] || fail "no cursor outline at ($cc, $cr): $(pixel "$x" "$y")"
+  local x=$((10 + 10 * cc + 10)) y=$((44 + 11 * cr - 1)) out=-1
+  if [ $(((cc + cr) % 2)) -eq 1 ]; then y=$((44 + 11 * cr + 1 + 10)); out=1; fi
+  [ "$(pixel "$x" "$y")" = "000000" ] || fail "no cursor outline at ($cc, $cr): $(pixel "$x" "$y")"
+  [ "$(pixel "$x" $((y + out)))" = "FF8000" ] ||
+    fail "no light band around the cursor at ($cc, $cr): $(pixel "$x" $((y + out)))"
 }
 
 opened_cells() { tr -cd '0-9abc' <<<"$board" | wc -c; }

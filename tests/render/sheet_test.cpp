@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/sprite_sheet.h"
@@ -94,60 +98,90 @@ TEST(CellLooks, EmptyIsSilverInsideAGreyOutline) {
   }
 }
 
-// Closed cells look raised, lit from the upper left.
-TEST(CellLooks, ClosedIsBevelledAsARaisedTriangle) {
+// Closed cells: a grey face, darker than the silver of opened ones, with a
+// white line on the edges lit from the upper left (apex up: the left edge;
+// apex down: the base and the left edge). Every edge two triangles share
+// carries exactly one white line, so closed cells stay apart.
+TEST(CellLooks, ClosedIsAGreyFaceWithItsLitEdgesWhite) {
   const Surface& sheet = SheetA();
   const int x0 = static_cast<int>(CellImage::Closed);
   for (int k = 0; k < 10; ++k) {
     for (int x = 0; x < 20; ++x) {
       if (InsideApexUp(x, k)) {
-        uint32_t want = kSilver;
-        if (k == 9) {
-          want = kGrey;
-        } else if (k == 8) {
-          want = x == 1 ? kWhite : kGrey;
-        } else if (x == 10 + k) {
-          want = kGrey;
-        } else if (x == 9 - k || (k > 0 && x == 10 - k)) {
-          want = kWhite;
-        }
-        EXPECT_EQ(sheet.At(x0 + x, k), want) << "apex up " << x << "," << k;
+        EXPECT_EQ(sheet.At(x0 + x, k), x == 9 - k ? kWhite : kGrey) << "apex up " << x << "," << k;
       }
       if (InsideApexDown(x, k)) {
-        uint32_t want = kSilver;
-        if (x == 19 - k || (k > 0 && (x == k || x == 18 - k))) {
-          want = kGrey;
-        } else if (k <= 1) {
-          want = kWhite;
-        }
-        EXPECT_EQ(sheet.At(x0 + x, 10 + k), want) << "apex down " << x << "," << k;
+        EXPECT_EQ(sheet.At(x0 + x, 10 + k), k == 0 || x == k ? kWhite : kGrey)
+            << "apex down " << x << "," << k;
       }
     }
+  }
+}
+
+// The pixels in which two looks differ, one orientation.
+int PixelsApart(CellImage a, CellImage b, int orientation) {
+  const Surface& sheet = SheetA();
+  const PixelRect ra = CellSpriteRect(a, orientation), rb = CellSpriteRect(b, orientation);
+  int n = 0;
+  for (int y = 0; y < ra.h; ++y)
+    for (int x = 0; x < ra.w; ++x)
+      n += sheet.At(ra.x + x, ra.y + y) != sheet.At(rb.x + x, rb.y + y);
+  return n;
+}
+
+// Looks a player must tell apart at a glance differ in most of the 110
+// pixels of the triangle, not only along an edge.
+TEST(CellLooks, ClosedAndOpenedAndWrongFlagAndMineAreFarApart) {
+  for (int o = 0; o < 2; ++o) {
+    SCOPED_TRACE(o == 1 ? "apex up" : "apex down");
+    EXPECT_GE(PixelsApart(CellImage::Closed, CellImage::Empty, o), 75);
+    EXPECT_GE(PixelsApart(CellImage::WrongFlag, CellImage::Mine, o), 50);
   }
 }
 
 struct NumberColour {
   int value;
   uint32_t main;
-  uint32_t shade;  // kBlack where the number has no shading
+  uint32_t shade;   // kBlack where the number has no shading
+  uint32_t stroke;  // the dark side of the strokes, which carries the contrast
 };
 
 const NumberColour kNumberColours[] = {
-    {1, kRed, kMaroon}, {2, kMagenta, kPurple}, {3, kLime, kGreen},    {4, kCyan, kTeal},
-    {5, kBlue, kBlack}, {6, kMagenta, kBlack},  {7, kPurple, kBlack},  {8, kRed, kBlack},
-    {9, kBlue, kBlack}, {10, kNavy, kBlack},    {11, kMaroon, kBlack}, {12, kPurple, kBlack},
+    {1, kRed, kMaroon, kMaroon},   {2, kMagenta, kPurple, kPurple}, {3, kLime, kGreen, kNavy},
+    {4, kCyan, kTeal, kNavy},      {5, kBlue, kBlack, kNavy},       {6, kMagenta, kBlack, kPurple},
+    {7, kPurple, kBlack, kPurple}, {8, kRed, kBlack, kMaroon},      {9, kBlue, kBlack, kNavy},
+    {10, kNavy, kBlack, kNavy},    {11, kMaroon, kBlack, kMaroon},  {12, kPurple, kBlack, kPurple},
 };
+
+// Contrast ratio of two colours as the web's accessibility guidelines
+// define it: relative luminances of the linear sRGB channels, (L1 + 0.05) /
+// (L2 + 0.05) with the lighter one on top.
+double Luminance(uint32_t rgb) {
+  auto channel = [](uint32_t v) {
+    const double c = v / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(rgb >> 16 & 0xFF) + 0.7152 * channel(rgb >> 8 & 0xFF) +
+         0.0722 * channel(rgb & 0xFF);
+}
+double Contrast(uint32_t a, uint32_t b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 // A number is the Empty look with the digits drawn in its colours inside
 // x 7 to 13 of rows 2 to 8 (apex up) or 1 to 7 (apex down), so every value
-// reads the same way wherever it lies.
+// reads the same way wherever it lies. Whatever its main colour, each number
+// has a stroke at least 3:1 against the silver fill, for players who see
+// little contrast; the table of what each colour reaches is printed.
 TEST(CellLooks, NumbersAreEmptyWithTheirColouredGlyphInTheGlyphBox) {
   const Surface& sheet = SheetA();
+  std::printf("number  main  shade stroke  (contrast against the silver fill)\n");
   for (const NumberColour& n : kNumberColours) {
     const int x0 = 20 * n.value;
     for (int half = 0; half < 2; ++half) {
       const int top = half == 0 ? 2 : 11;  // sheet rows of the box
-      int mainPixels = 0, shadePixels = 0;
+      int mainPixels = 0, shadePixels = 0, strokePixels = 0;
       for (int y = 10 * half; y < 10 * half + 10; ++y) {
         for (int x = 0; x < 20; ++x) {
           const uint32_t v = sheet.At(x0 + x, y), empty = sheet.At(x, y);
@@ -155,21 +189,27 @@ TEST(CellLooks, NumbersAreEmptyWithTheirColouredGlyphInTheGlyphBox) {
           if (!inBox) {
             EXPECT_EQ(v, empty) << "number " << n.value << " outside its box at " << x << "," << y;
           } else if (v != empty) {
-            EXPECT_TRUE(v == n.main || (n.shade != kBlack && v == n.shade))
+            EXPECT_TRUE(v == n.main || v == n.stroke || (n.shade != kBlack && v == n.shade))
                 << "number " << n.value << " has colour " << std::hex << v << " at " << std::dec
                 << x << "," << y;
             mainPixels += v == n.main;
-            shadePixels += v != n.main;
+            shadePixels += n.shade != kBlack && v == n.shade;
+            strokePixels += v == n.stroke;
           }
         }
       }
-      EXPECT_GE(mainPixels, 5) << "number " << n.value << (half == 0 ? " apex up" : " apex down");
-      // The light colours need their shading beside them to stand out on silver.
+      const char* where = half == 0 ? " apex up" : " apex down";
+      EXPECT_GE(mainPixels, 5) << "number " << n.value << where;
       if (n.shade != kBlack) {
-        EXPECT_GE(shadePixels, 5) << "number " << n.value
-                                  << (half == 0 ? " apex up" : " apex down");
+        EXPECT_GE(shadePixels, 5) << "number " << n.value << where;
       }
+      EXPECT_GE(strokePixels, 5) << "number " << n.value << where;
     }
+    const double stroke = Contrast(n.stroke, kSilver);
+    char shade[16] = "     -";
+    if (n.shade != kBlack) std::snprintf(shade, sizeof shade, "%6.2f", Contrast(n.shade, kSilver));
+    std::printf("%6d %5.2f %s %6.2f\n", n.value, Contrast(n.main, kSilver), shade, stroke);
+    EXPECT_GE(stroke, 3.0) << "number " << n.value;
   }
 }
 
@@ -182,17 +222,28 @@ std::vector<bool> GlyphShape(int value, int half) {
   return shape;
 }
 
+int ShapesApart(int a, int b, int half) {
+  const std::vector<bool> sa = GlyphShape(a, half), sb = GlyphShape(b, half);
+  int differing = 0;
+  for (size_t i = 0; i < sa.size(); ++i) differing += sa[i] != sb[i];
+  return differing;
+}
+
 // Players who cannot tell the colours apart read the shape: any two numbers
-// differ in several pixels of their glyph, not only in colour.
+// differ in several pixels of their glyph, not only in colour; the pairs
+// that look alike at a glance (closed loops, the same colour for red-green
+// colour-blind eyes, the two-digit ones) in many.
 TEST(CellLooks, AnyTwoNumbersDifferInShape) {
   for (int half = 0; half < 2; ++half) {
     for (int a = 1; a <= 12; ++a) {
       for (int b = a + 1; b <= 12; ++b) {
-        const std::vector<bool> sa = GlyphShape(a, half), sb = GlyphShape(b, half);
-        int differing = 0;
-        for (size_t i = 0; i < sa.size(); ++i) differing += sa[i] != sb[i];
-        EXPECT_GE(differing, 6) << a << " and " << b << (half == 0 ? " apex up" : " apex down");
+        EXPECT_GE(ShapesApart(a, b, half), 6)
+            << a << " and " << b << (half == 0 ? " apex up" : " apex down");
       }
+    }
+    for (auto [a, b] : {std::pair{3, 8}, {6, 8}, {8, 9}, {10, 12}}) {
+      EXPECT_GE(ShapesApart(a, b, half), 10)
+          << a << " and " << b << (half == 0 ? " apex up" : " apex down");
     }
   }
 }

@@ -56,7 +56,8 @@ TEST_P(KeyboardFixture, ArrowsShowThenMoveTheOutlineAndThePictureStaysUntouched)
   EXPECT_FALSE(view->cursorOutline()->apexUp);
   EXPECT_EQ(view->Picture(), before) << "the outline is never drawn into the picture";
   const QImage shown = view->grab().toImage();
-  EXPECT_EQ(shown.pixel(29, 54), kCursorColour) << "the outline is on screen";
+  EXPECT_EQ(shown.pixel(29, 54), kCursorDarkColour) << "a dark band right beside the triangle";
+  EXPECT_EQ(shown.pixel(29, 53), kCursorColour) << "inside a light one";
   for (int k = 0; k < 10; ++k) {  // the apex-down triangle's rows
     for (int x = k; x <= 19 - k; ++x) {
       ASSERT_EQ(shown.pixel(20 + x, 55 + k), before.pixel(20 + x, 55 + k))
