@@ -8,7 +8,7 @@
 #   P/share/icons/hicolor/*/apps/varnelle.*    the icon
 #   P/share/metainfo/*.metainfo.xml            software-centre metadata
 #   P/share/man/man6/*.6.gz                    manual pages
-#   P/share/doc/varnelle/                      README, copyright, changelog
+#   P/share/doc/varnelle/                      player's guide, copyright, changelog
 include(GNUInstallDirs)
 
 # Debian keeps games in games/ beside bin/ (/usr/games, /usr/local/games are
@@ -60,16 +60,18 @@ configure_file(${varnelle_packaging_dir}/org.varnelle.Varnelle.metainfo.xml.in
                ${varnelle_metainfo} @ONLY)
 install(FILES ${varnelle_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
-# Manual pages and the Debian changelog, compressed as Debian keeps them
-# (gzip -n: no name or time stamp, so a rebuild gives the same bytes).
+# Manual pages, the player's guide and the changes, compressed as Debian
+# keeps them (gzip -n: no name or time stamp, so a rebuild gives the same
+# bytes).
 set(varnelle_share_dir ${CMAKE_BINARY_DIR}/share)
 set(varnelle_gzipped)
 foreach(page ostrel32f ostrel32)
   configure_file(${varnelle_packaging_dir}/${page}.6.in ${varnelle_share_dir}/man/${page}.6 @ONLY)
   list(APPEND varnelle_gzipped ${varnelle_share_dir}/man/${page}.6)
 endforeach()
-configure_file(${varnelle_packaging_dir}/changelog.in ${varnelle_share_dir}/changelog @ONLY)
-list(APPEND varnelle_gzipped ${varnelle_share_dir}/changelog)
+configure_file(${PROJECT_SOURCE_DIR}/docs/guide.md ${varnelle_share_dir}/doc/guide.md COPYONLY)
+configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${varnelle_share_dir}/doc/changelog COPYONLY)
+list(APPEND varnelle_gzipped ${varnelle_share_dir}/doc/guide.md ${varnelle_share_dir}/doc/changelog)
 set(varnelle_gz_files)
 foreach(file ${varnelle_gzipped})
   get_filename_component(name ${file} NAME)
@@ -86,8 +88,9 @@ add_custom_target(varnelle_gzipped ALL DEPENDS ${varnelle_gz_files})
 install(FILES ${varnelle_share_dir}/gz/ostrel32f.6.gz ${varnelle_share_dir}/gz/ostrel32.6.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man6)
 
-# The player's guide and the package's papers.
+# The player's guide and the package's papers (the licence in Debian's
+# machine-readable form, the one copy of it the package carries).
 set(varnelle_doc_dir ${CMAKE_INSTALL_DATADIR}/doc/varnelle)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${varnelle_packaging_dir}/copyright
+install(FILES ${varnelle_share_dir}/gz/guide.md.gz ${PROJECT_SOURCE_DIR}/debian/copyright
               ${varnelle_share_dir}/gz/changelog.gz
         DESTINATION ${varnelle_doc_dir})

@@ -77,9 +77,9 @@ expected="./usr/games/ostrel32
 ./usr/games/ostrel32f
 ./usr/share/applications/ostrel32.desktop
 ./usr/share/applications/ostrel32f.desktop
-./usr/share/doc/varnelle/README.md
 ./usr/share/doc/varnelle/changelog.gz
 ./usr/share/doc/varnelle/copyright
+./usr/share/doc/varnelle/guide.md.gz
 ./usr/share/icons/hicolor/128x128/apps/varnelle.png
 ./usr/share/icons/hicolor/16x16/apps/varnelle.png
 ./usr/share/icons/hicolor/256x256/apps/varnelle.png
