@@ -6,11 +6,11 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-"$here/scripts/setup.sh" --play "$here/build"
+"$here/scripts/setup.sh" --play "$here/build-play"
 
 program=ostrel32f
 case "${1:-}" in
   b | B) program=ostrel32; shift ;;
   a | A) shift ;;
 esac
-exec "$here/build/bin/$program" "$@"
+exec "$here/build-play/bin/$program" "$@"

@@ -2,7 +2,10 @@
 # Installs the Debian packages the build and the tests need (only the missing
 # ones; through sudo when not root), then configures and builds in Release.
 # With --play, only what building and playing the game needs: no test tools,
-# no benchmarks.
+# no benchmarks, in build-play/ unless a folder is given, so that build/ keeps
+# only the full build and its tests.
+# A user who is neither root nor has sudo gets the command that installs the
+# missing packages, and nothing is built.
 # Usage: scripts/setup.sh [--play] [build-dir]
 set -euo pipefail
 
@@ -12,7 +15,11 @@ if [ "${1:-}" = "--play" ]; then
   play=1
   shift
 fi
-build=${1:-$here/build}
+if ((play)); then
+  build=${1:-$here/build-play}
+else
+  build=${1:-$here/build}
+fi
 
 packages=(
   g++ cmake ninja-build pkg-config
@@ -27,7 +34,7 @@ else
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-utils imagemagick
-    desktop-file-utils appstream dpkg-dev file lintian
+    desktop-file-utils appstream dpkg-dev debhelper file lintian groff-base
     clang-14 libclang-rt-14-dev
   )
 fi
@@ -40,9 +47,18 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
   sudo=()
-  if [ "$(id -u)" -ne 0 ]; then sudo=(sudo); fi
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+      echo "These Debian packages are missing: ${missing[*]}" >&2
+      echo "There is no sudo here; install them as root, for example with" >&2
+      echo "  su -c \"apt-get update && apt-get install --no-install-recommends ${missing[*]}\"" >&2
+      echo "and run this command again." >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  echo "Installing: ${missing[*]}"
   "${sudo[@]}" apt-get update -qq
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
