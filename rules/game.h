@@ -93,6 +93,12 @@ struct SettingsLocation {
   std::string read;         // read by the first new game of the run
   std::string write;        // written by every save
   bool makeFolder = false;  // the save first creates the write file's folder (mode 0700)
+  // No folder the player may write is known (an installed program without a
+  // home folder): every save fails and says so.
+  bool nowhere = false;
+  // Set by the first load when a file was not a regular file or too large:
+  // it was not read, the start said so, and saves leave it alone.
+  bool leftAlone = false;
 };
 
 struct Game {

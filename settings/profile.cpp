@@ -18,22 +18,51 @@
 namespace varnelle {
 
 bool WritableByPlayer(const std::string& path) {
-  return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) return false;
+  // Root passes every access check: a file without any write bit is still
+  // one its owner meant to keep as it is.
+  struct stat st {};
+  return ::stat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode) || (st.st_mode & 0222) != 0;
 }
 
 namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kNewLineEnd = "\r\n";
-constexpr std::string_view kBlanks = " \t\v\f";
+// Ctrl-Z is trimmed like a blank around names and values, as the platform
+// trims it.
+constexpr std::string_view kBlanks = " \t\v\f\x1A";
 
-enum class FileStatus { kRead, kMissing, kFailed };
+// Opens a file for reading without waiting on it: a FIFO or a device in
+// place of the file must not hold the program. kRead only for a regular file
+// of at most kProfileFileLimit bytes.
+ProfileFileStatus OpenRegular(const std::string& path, int& fd) {
+  fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return (errno == ENOENT || errno == ENOTDIR) ? ProfileFileStatus::kMissing
+                                                 : ProfileFileStatus::kFailed;
+  }
+  struct stat st {};
+  ProfileFileStatus status = ProfileFileStatus::kRead;
+  if (::fstat(fd, &st) != 0) {
+    status = ProfileFileStatus::kFailed;
+  } else if (S_ISDIR(st.st_mode)) {
+    status = ProfileFileStatus::kFailed;  // nothing to read, and no file to replace
+  } else if (!S_ISREG(st.st_mode) || st.st_size > kProfileFileLimit) {
+    status = ProfileFileStatus::kRefused;
+  }
+  if (status != ProfileFileStatus::kRead) {
+    ::close(fd);
+    fd = -1;
+  }
+  return status;
+}
 
-FileStatus ReadWholeFile(const std::string& path, std::string& content) {
+ProfileFileStatus ReadWholeFile(const std::string& path, std::string& content) {
   content.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0)
-    return (errno == ENOENT || errno == ENOTDIR) ? FileStatus::kMissing : FileStatus::kFailed;
+  int fd = -1;
+  const ProfileFileStatus status = OpenRegular(path, fd);
+  if (status != ProfileFileStatus::kRead) return status;
   char buffer[8192];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -41,12 +70,17 @@ FileStatus ReadWholeFile(const std::string& path, std::string& content) {
     if (n < 0) {
       if (errno == EINTR) continue;
       ::close(fd);
-      return FileStatus::kFailed;  // a directory in place of the file lands here
+      return ProfileFileStatus::kFailed;
     }
     content.append(buffer, static_cast<size_t>(n));
+    if (content.size() > static_cast<size_t>(kProfileFileLimit)) {
+      ::close(fd);  // grew while it was read
+      content.clear();
+      return ProfileFileStatus::kRefused;
+    }
   }
   ::close(fd);
-  return FileStatus::kRead;
+  return ProfileFileStatus::kRead;
 }
 
 bool WriteAll(int fd, std::string_view data) {
@@ -84,61 +118,54 @@ bool ReplacedPath(const std::string& requested, std::string& path) {
   return false;
 }
 
-bool SameFile(const struct stat& a, const struct stat& b) {
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-// The one temporary file a save uses, beside the file it replaces. It is also
-// the lock that serialises the saves of every program sharing the file: a
-// save holds an advisory lock on it from its creation until it has been
-// renamed into place, so between saves the folder holds no file of ours.
-std::string TempPath(const std::string& file) { return file + ".tmp"; }
-
 // True when fd is the file that the name stands for.
 bool IsNamed(int fd, const std::string& name) {
   struct stat held {
   }, named{};
-  return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 && SameFile(held, named);
+  return ::fstat(fd, &held) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// Opens and locks the temporary file, waiting up to timeout for another
-// program's save; a waiter that got the lock on a file that has since been
-// renamed into place tries again. After the timeout the save goes ahead
-// without the lock, in a temporary file of its own (the other save will
-// then find its file gone and fail rather than rename ours). -1 when there is
-// no temporary file to be had.
-int OpenLockedTemp(const std::string& temp, std::chrono::milliseconds timeout, bool& locked) {
+// The lock that serialises the saves of every program sharing the file is an
+// advisory lock on the settings file itself, held from before the file is
+// read until its replacement is in place. A program that got the lock on a
+// file another save has meanwhile replaced tries again on the new one, so
+// every save reads the file the save before it wrote. A save that cannot get
+// the lock in time fails: it never goes ahead alone, so no stalled save can
+// later overwrite or undo it. A missing file is created empty for the lock.
+// -1 when there is no lock to be had; `created` tells whether this save made
+// the file.
+int LockSettingsFile(const std::string& path, std::chrono::milliseconds timeout, bool& created) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
-  locked = false;
+  created = false;
   for (;;) {
-    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd < 0) return -1;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      ::close(fd);
-      return -1;  // something else by that name is not ours to touch
+    int fd = -1;
+    const ProfileFileStatus status = OpenRegular(path, fd);
+    if (status == ProfileFileStatus::kMissing) {
+      fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST) continue;  // another save made it first
+      created = fd >= 0;
     }
+    if (fd < 0) return -1;
     bool got = false;
     while (!(got = ::flock(fd, LOCK_EX | LOCK_NB) == 0) && errno == EWOULDBLOCK &&
            std::chrono::steady_clock::now() < deadline) {
       ::usleep(2000);
     }
-    if (got && IsNamed(fd, temp)) {
-      locked = true;
-      return fd;
-    }
+    if (got && IsNamed(fd, path)) return fd;
     ::close(fd);
-    if (!got) break;
+    if (!got) return -1;
+    created = false;
   }
-  ::unlink(temp.c_str());
-  return ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
 }
 
-// A name earlier versions gave their temporary files: "<file>.tmp<pid>-<n>".
-bool IsOlderTempName(std::string_view name, std::string_view fileName) {
+// Our temporary files: "<file>.tmp<pid>-<n>", each made with O_EXCL by one
+// save, and the plain "<file>.tmp" of earlier versions.
+bool IsTempName(std::string_view name, std::string_view fileName) {
   const std::string prefix = std::string(fileName) + ".tmp";
   if (name.substr(0, prefix.size()) != prefix) return false;
   name.remove_prefix(prefix.size());
+  if (name.empty()) return true;
   const size_t dash = name.find('-');
   auto digits = [](std::string_view s) {
     return !s.empty() &&
@@ -148,20 +175,32 @@ bool IsOlderTempName(std::string_view name, std::string_view fileName) {
          digits(name.substr(dash + 1));
 }
 
-// Removes the temporary files of earlier versions, which a killed save left
-// behind. Only regular files of exactly those names go.
-void RemoveOlderTemps(const std::string& file) {
+// Removes the temporary files that killed saves left behind. Called only
+// with the lock held, when no other save can be running. Only regular files
+// of exactly those names go; none is opened.
+void RemoveTemps(const std::string& file) {
   const std::string dir = DirectoryOf(file);
   const std::string fileName = file.substr(file.rfind('/') + 1);
   DIR* d = ::opendir(dir.c_str());
   if (d == nullptr) return;
   while (const dirent* e = ::readdir(d)) {
-    if (!IsOlderTempName(e->d_name, fileName)) continue;
+    if (!IsTempName(e->d_name, fileName)) continue;
     const std::string stray = dir + "/" + e->d_name;
     struct stat st {};
     if (::lstat(stray.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(stray.c_str());
   }
   ::closedir(d);
+}
+
+// A name no other save uses: the process and a count within it.
+int CreateTemp(const std::string& file, std::string& temp) {
+  static unsigned counter = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = file + ".tmp" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+    const int fd = ::open(temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
 }
 
 // Makes the rename itself durable.
@@ -173,9 +212,10 @@ void SyncDirectory(const std::string& dir) {
 }
 
 // Replaces the file by edit(its content) without ever leaving a half-written
-// file: the text goes to a fresh temporary file beside it, which is then
-// renamed over the old one. A file the player may not write is refused, as
-// the platform refuses it, although the folder would allow the rename.
+// file: the text goes to a fresh temporary file of this save alone, which is
+// then renamed over the old one, all under the lock. A file the player may
+// not write is refused, as the platform refuses it, although the folder
+// would allow the rename.
 bool ReplaceFile(const std::string& requestedPath,
                  const std::function<std::string(std::string&&)>& edit,
                  std::chrono::milliseconds lockTimeout) {
@@ -183,38 +223,40 @@ bool ReplaceFile(const std::string& requestedPath,
   if (!ReplacedPath(requestedPath, path)) return false;
   std::string content;
   // Checked before the lock, so a save that must fail leaves no trace.
-  FileStatus status = ReadWholeFile(path, content);
-  if (status == FileStatus::kFailed || (status == FileStatus::kRead && !WritableByPlayer(path))) {
+  ProfileFileStatus status = ReadWholeFile(path, content);
+  if (status == ProfileFileStatus::kFailed || status == ProfileFileStatus::kRefused ||
+      (status == ProfileFileStatus::kRead && !WritableByPlayer(path))) {
     return false;
   }
   struct stat dirStat {};
   const std::string dir = DirectoryOf(path);
   if (::stat(dir.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode)) return false;
 
-  const std::string temp = TempPath(path);
-  bool locked = false;
-  const int fd = OpenLockedTemp(temp, lockTimeout, locked);
-  if (fd < 0) return false;
+  bool created = false;
+  const int lock = LockSettingsFile(path, lockTimeout, created);
+  if (lock < 0) return false;
+  RemoveTemps(path);
   // Read again under the lock: another program may just have saved.
   status = ReadWholeFile(path, content);
-  bool ok =
-      status != FileStatus::kFailed && (status == FileStatus::kMissing || WritableByPlayer(path));
+  bool ok = status == ProfileFileStatus::kRead && (created || WritableByPlayer(path));
+  std::string temp;
+  const int fd = ok ? CreateTemp(path, temp) : -1;
+  ok = ok && fd >= 0;
   struct stat old {};
-  const bool hadFile = ok && status == FileStatus::kRead && ::stat(path.c_str(), &old) == 0;
-  if (hadFile) {
+  if (ok && !created && ::fstat(lock, &old) == 0) {
     // Keep the old file's permissions and, where allowed, its owner.
     (void)::fchmod(fd, old.st_mode & 07777);
     (void)!::fchown(fd, old.st_uid, old.st_gid);
   }
-  if (locked) RemoveOlderTemps(path);
-  // A save killed halfway may have left text in the file.
-  ok = ok && ::ftruncate(fd, 0) == 0 && WriteAll(fd, edit(std::move(content))) && ::fsync(fd) == 0;
-  // Only our own finished file is renamed into place: a save that went ahead
-  // without the lock may have taken the name meanwhile.
-  const bool stillOurs = IsNamed(fd, temp);
-  ok = ok && stillOurs && ::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok && stillOurs) ::unlink(temp.c_str());
-  ok = (::close(fd) == 0) && ok;  // lets the next save go
+  ok = ok && WriteAll(fd, edit(std::move(content))) && ::fsync(fd) == 0;
+  ok = ok && ::rename(temp.c_str(), path.c_str()) == 0;
+  if (fd >= 0) {
+    if (!ok) ::unlink(temp.c_str());
+    ok = (::close(fd) == 0) && ok;
+  }
+  // The empty file made for the lock goes again when nothing came of it.
+  if (!ok && created) ::unlink(path.c_str());
+  ::close(lock);  // lets the next save go
   if (ok) SyncDirectory(dir);
   return ok;
 }
@@ -339,7 +381,7 @@ bool IsQuoted(std::string_view v) {
 bool FindValue(std::string_view section, std::string_view key, const std::string& path,
                std::string& value) {
   ParsedFile file;
-  if (ReadWholeFile(path, file.content) != FileStatus::kRead) return false;
+  if (ReadWholeFile(path, file.content) != ProfileFileStatus::kRead) return false;
   Parse(file);
   const size_t header = FindSection(file, section);
   if (header == kNone) return false;
@@ -519,17 +561,21 @@ bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry>
 void RemoveStrayProfileFiles(const std::string& path) {
   std::string file;
   if (!ReplacedPath(path, file)) return;
-  RemoveOlderTemps(file);
-  // Left by a save that was killed; a save in progress holds its lock.
-  const std::string temp = TempPath(file);
-  const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-  if (fd < 0) return;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-      IsNamed(fd, temp)) {
-    ::unlink(temp.c_str());
-  }
+  // Only while no save runs: a save holds the lock on the file. Without a
+  // file no save has begun, and strays wait for the next save.
+  int fd = -1;
+  if (OpenRegular(file, fd) != ProfileFileStatus::kRead) return;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsNamed(fd, file)) RemoveTemps(file);
   ::close(fd);
+}
+
+ProfileFileStatus ProfileFileState(const std::string& path) {
+  std::string file;
+  if (!ReplacedPath(path, file)) return ProfileFileStatus::kFailed;
+  int fd = -1;
+  const ProfileFileStatus status = OpenRegular(file, fd);
+  if (fd >= 0) ::close(fd);
+  return status;
 }
 
 }  // namespace varnelle

@@ -32,8 +32,25 @@ namespace varnelle {
 inline constexpr int kProfileTextLimit = 80;
 
 // How long a save waits for another program's save of the same file before
-// it goes ahead on its own.
+// it gives up and fails.
 inline constexpr std::chrono::milliseconds kProfileLockTimeout{2000};
+
+// The largest settings file that is read or replaced, in bytes. The game's
+// own file stays under 1 KB; a larger one is not the game's, and reading it
+// would only slow the start.
+inline constexpr long kProfileFileLimit = 64 * 1024;
+
+enum class ProfileFileStatus {
+  kRead,     // a regular file within kProfileFileLimit
+  kMissing,  // no such file (a missing file reads as all defaults)
+  kRefused,  // not a regular file (a FIFO, a device), or larger than the limit
+  kFailed,   // there but unreadable, or a folder
+};
+
+// What a read of path (through its symbolic links) would find, asked without
+// waiting on a FIFO or reading a device. Reads treat every status but kRead as
+// a missing file; writes fail on kRefused and kFailed.
+ProfileFileStatus ProfileFileState(const std::string& path);
 
 // A byte inside a UTF-8 character, never its first: cuts fall before it.
 inline bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
@@ -64,23 +81,27 @@ struct ProfileEntry {
 
 // Writes the entries in their order, giving the bytes that as many
 // WriteProfileString calls in a row would give, with one replacement of the
-// file (the folder synced after it). The one temporary file, "<file>.tmp",
-// lives only during the save; an advisory lock on it serialises the saves of
-// the same file by all processes, and after lockTimeout a save goes ahead
-// without it. A symbolic link is followed to the file it names, which a write
-// creates when it is missing. False, with the file as it was, when nothing
-// could be written.
+// file (the folder synced after it). An advisory lock on the file serialises
+// the saves of the same file by all processes; each save reads the file under
+// the lock and writes a temporary file of its own ("<file>.tmp<pid>-<n>",
+// made with O_EXCL), which lives only until it is renamed over the file. A
+// save that cannot get the lock within lockTimeout fails. A symbolic link is
+// followed to the file it names, which a write creates when it is missing.
+// False, with the file as it was, when nothing could be written; true only
+// when the file holds this save's text.
 bool WriteProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
                          const std::string& path,
                          std::chrono::milliseconds lockTimeout = kProfileLockTimeout);
 
 // Removes the temporary files a killed save left beside the file (ours and
-// the "<file>.tmp<pid>-<n>" of earlier versions), unless a save is running.
+// the "<file>.tmp" of earlier versions), unless a save is running.
 void RemoveStrayProfileFiles(const std::string& path);
 
 // Whether the player may write path, asked with the effective user as
-// opening it for writing would be. Both the save and the choice of where the
-// settings file lives ask it, so they never disagree.
+// opening it for writing would be, and, for a file, whether any of its write
+// bits is set (root passes every access check, but a 0444 file is meant to
+// stay). Both the save and the choice of where the settings file lives ask
+// it, so they never disagree.
 bool WritableByPlayer(const std::string& path);
 
 // text with every control character (below 0x20, and 0x7F) as a blank.

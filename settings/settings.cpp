@@ -269,9 +269,21 @@ std::string SettingsPath(const Game& game) {
 void LoadSettings(Game& game) {
   const std::string& chosen = game.settingsFile.read;
   const std::string path = chosen.empty() ? SettingsPath(game) : chosen;
-  // Temporary files lie beside the file that is written, not the one read.
   const std::string& written = game.settingsFile.write;
-  RemoveStrayProfileFiles(written.empty() ? SettingsPath(game) : written);
+  const std::string writePath = written.empty() ? SettingsPath(game) : written;
+  // A FIFO, a device or a huge file in place of the settings file is no
+  // settings file: it is named once and never written; reads take it for a
+  // missing file, so the defaults apply.
+  std::string refused;
+  for (const std::string& file : {path, writePath}) {
+    if (refused.empty() && ProfileFileState(file) == ProfileFileStatus::kRefused) refused = file;
+  }
+  if (!refused.empty()) {
+    game.settingsFile.leftAlone = true;
+    game.platform.MessageBox(refused + "\r" + std::string(text::kFileRefused));
+  }
+  // Temporary files lie beside the file that is written, not the one read.
+  RemoveStrayProfileFiles(writePath);
   for (const SettingsKey& k : kSettingsKeys) {
     if (BelongsTo(k, game.Traits())) Load(game, k, path);
   }
@@ -283,16 +295,19 @@ void SaveSettings(Game& game) {
   std::sort(order.begin(), order.end(), [](const SettingsKey* a, const SettingsKey* b) {
     return a->writeOrder < b->writeOrder;
   });
+  if (game.settingsFile.leftAlone) return;  // the start said why
   const std::string& chosen = game.settingsFile.write;
   const std::string path = chosen.empty() ? SettingsPath(game) : chosen;
-  if (game.settingsFile.makeFolder) MakeSettingsFolder(path);
+  if (game.settingsFile.makeFolder && !game.settingsFile.nowhere) MakeSettingsFolder(path);
   std::vector<ProfileEntry> entries;
   for (const SettingsKey* k : order) {
     if (BelongsTo(*k, game.Traits())) entries.push_back({k->key, k->write(game)});
   }
   // One replacement of the file: a save is never half done. When it fails,
   // no key was written, and each one is reported as before.
-  if (WriteProfileStrings(text::kSettingsSection, entries, path)) return;
+  if (!game.settingsFile.nowhere && WriteProfileStrings(text::kSettingsSection, entries, path)) {
+    return;
+  }
   for (size_t i = 0; i < entries.size(); ++i) {
     game.platform.MessageBox(std::string(text::kWriteFailed));
   }

@@ -17,13 +17,16 @@ std::string SettingsPath(const Game& game);
 // once, from game.settingsFile.read, else from SettingsPath. Sizes beyond
 // what a board can hold are pulled to the nearest valid board, so the loaded
 // board is always playable. Temporary files that a killed save left beside
-// the file to be written are removed first.
+// the file to be written are removed first. When either file is not a
+// regular file or is larger than kProfileFileLimit, one message names it and
+// the defaults stay; the run's saves then leave it alone.
 void LoadSettings(Game& game);
 
 // Writes every key of the game's edition in write order, to
 // game.settingsFile.write (making its folder first when asked), else to
-// SettingsPath, in one replacement of the file. When it fails nothing is
-// written, and the message box is shown once for every key of the edition.
+// SettingsPath, in one replacement of the file. When it fails (also when
+// there is nowhere to write) nothing is written, and the message box is shown
+// once for every key of the edition.
 void SaveSettings(Game& game);
 
 // Wires hooks.LoadSettings and hooks.CheckBestTime to this subsystem.

@@ -14,6 +14,12 @@ inline constexpr std::string_view kSettingsSection = "Ostrel";
 
 inline constexpr std::string_view kWriteFailed = "Error While writing profile string.";
 
+// Shown once at the start, after the file's path and a line end, when the
+// settings file is not a regular file (a FIFO, a device) or is too large.
+inline constexpr std::string_view kFileRefused =
+    "設定ファイルが普通のファイルでないか、大きすぎます（64 KB まで）。"
+    "読み込まずに初期設定で始め、このファイルには書き込みません。";
+
 // The holders of the empty records, kDefaultBestNames, are in rules/texts.h:
 // a new game's records start with them.
 

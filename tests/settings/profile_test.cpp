@@ -8,7 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <random>
@@ -291,17 +294,25 @@ mode_t ModeOf(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
 }
 
-TEST(ProfileWriteFile, RefusesAReadOnlyFileInAWritableFolder) {
-  VARNELLE_AS_PLAYER();
+void ExpectReadOnlyFileRefused() {
   TempDir dir;
   const std::string path = dir.File("Ostrel.INI");
   WriteFile(path, "[Ostrel]\r\nTime1=5\r\n");
   ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+  EXPECT_FALSE(WritableByPlayer(path));
   EXPECT_FALSE(WriteProfileString(kSection, "Time1", "1", path));
   EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nTime1=5\r\n");
   EXPECT_EQ(ModeOf(path), 0444u);
   EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
 }
+
+TEST(ProfileWriteFile, RefusesAReadOnlyFileInAWritableFolder) {
+  VARNELLE_AS_PLAYER();
+  ExpectReadOnlyFileRefused();
+}
+
+// Root passes every access check; the file's own write bits still count.
+TEST(ProfileWriteFile, RefusesAReadOnlyFileAlsoToRoot) { ExpectReadOnlyFileRefused(); }
 
 TEST(ProfileWriteFile, RefusesAReadOnlyFileBehindALink) {
   VARNELLE_AS_PLAYER();
@@ -425,22 +436,53 @@ TEST(ProfileStrays, AWriteRemovesOursAndNothingElse) {
             "Ostrel.INI.tmp5-6;Ostrel.INI.tmpx-1;");
 }
 
+// Whether the folder holds the file and nothing else but, at most, one
+// temporary file of a save ("Ostrel.INI.tmp<pid>-<n>").
+bool FileAndAtMostOneTemporaryFile(const std::string& listing) {
+  const std::string file = "Ostrel.INI;";
+  if (listing == file) return true;
+  const std::string temp = "Ostrel.INI.tmp";
+  return listing.substr(0, file.size()) == file &&
+         listing.substr(file.size(), temp.size()) == temp &&
+         std::count(listing.begin(), listing.end(), ';') == 2 &&
+         listing.find('-', file.size()) != std::string::npos;
+}
+
+// A save of another program, as it holds the lock on the file.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY)) {
+    EXPECT_GE(fd_, 0);
+    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  void Release() {
+    ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
 TEST(ProfileStrays, AreLeftAloneWhileASaveRuns) {
   TempDir dir;
   const std::string path = dir.File("Ostrel.INI");
-  const int held = ::open((path + ".tmp").c_str(), O_RDWR | O_CREAT, 0666);
-  ASSERT_GE(held, 0);
-  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  WriteFile(path, "[Ostrel]\r\n");
+  WriteFile(path + ".tmp77-1", "[Ostrel]\r\nH=");
+  HeldLock save(path);
   RemoveStrayProfileFiles(path);
-  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI.tmp;");
-  ::close(held);
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;Ostrel.INI.tmp77-1;");
+  save.Release();
   RemoveStrayProfileFiles(path);
-  EXPECT_EQ(testing::Listing(dir.path()), "");
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
 }
 
 // A writer killed at random moments of its saves: the file is always whole
-// (the old or the new text), and at most our one temporary file is left,
-// which the next start removes.
+// (the old or the new text), and at most one temporary file is left, which
+// the next start removes.
 TEST(ProfileStrays, AKilledSaveLeavesTheFileWholeAndAtMostOneTemporaryFile) {
   TempDir dir;
   const std::string path = dir.File("Ostrel.INI");
@@ -462,7 +504,7 @@ TEST(ProfileStrays, AKilledSaveLeavesTheFileWholeAndAtMostOneTemporaryFile) {
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
     const std::string listing = testing::Listing(dir.path());
-    ASSERT_TRUE(listing == "Ostrel.INI;" || listing == "Ostrel.INI;Ostrel.INI.tmp;") << listing;
+    ASSERT_TRUE(FileAndAtMostOneTemporaryFile(listing)) << listing;
     leftTemp += listing != "Ostrel.INI;";
     const std::string now = ReadFile(path);
     bool whole = false;
@@ -474,31 +516,22 @@ TEST(ProfileStrays, AKilledSaveLeavesTheFileWholeAndAtMostOneTemporaryFile) {
   std::cout << leftTemp << " of 60 kills left the temporary file\n";
 }
 
-// --- saves of two programs ---
+// --- saves of several programs ---
 
-// Another program's save as it runs: it takes the lock, replaces the file
-// by its own text and lets go.
+// Another program's save as it runs: it holds the lock, then replaces the
+// file by its own text and lets go.
 class OtherSave {
  public:
-  explicit OtherSave(const std::string& path) : path_(path) {
-    fd_ = ::open((path + ".tmp").c_str(), O_RDWR | O_CREAT, 0666);
-    EXPECT_GE(fd_, 0);
-    EXPECT_EQ(::flock(fd_, LOCK_EX), 0);
-  }
+  explicit OtherSave(const std::string& path) : path_(path), lock_(path) {}
   void Finish(const std::string& content) {
-    EXPECT_EQ(::write(fd_, content.data(), content.size()), static_cast<ssize_t>(content.size()));
-    EXPECT_EQ(::rename((path_ + ".tmp").c_str(), path_.c_str()), 0);
-    ::close(fd_);
-    fd_ = -1;
+    WriteFile(path_ + ".tmp99-1", content);
+    EXPECT_EQ(::rename((path_ + ".tmp99-1").c_str(), path_.c_str()), 0);
+    lock_.Release();
   }
-  ~OtherSave() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  int fd() const { return fd_; }
 
  private:
   std::string path_;
-  int fd_ = -1;
+  HeldLock lock_;
 };
 
 TEST(ProfileLock, ASaveWaitsForTheOtherProgramsSaveAndKeepsItsKeys) {
@@ -517,19 +550,148 @@ TEST(ProfileLock, ASaveWaitsForTheOtherProgramsSaveAndKeepsItsKeys) {
   EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
 }
 
-TEST(ProfileLock, AfterTheTimeoutTheSaveGoesAheadAndTheStalledOneCannotUndoIt) {
+TEST(ProfileLock, ASaveThatCannotGetTheLockFailsAndLeavesTheStalledSaveWhole) {
   TempDir dir;
   const std::string path = dir.File("Ostrel.INI");
+  WriteFile(path, "[Ostrel]\r\nHeight=8\r\n");
   OtherSave stalled(path);
-  ASSERT_TRUE(
+  EXPECT_FALSE(
       WriteProfileStrings(kSection, {{{"Height", "9"}}}, path, std::chrono::milliseconds(50)));
-  EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nHeight=9\r\n");
+  EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nHeight=8\r\n");
   EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
-  // The stalled save's file is no longer the temporary file: renaming by its
-  // name fails instead of putting its text in place.
-  struct stat held {};
-  ASSERT_EQ(::fstat(stalled.fd(), &held), 0);
-  EXPECT_EQ(held.st_nlink, 0u);
+  stalled.Finish("[Ostrel]\r\nHeight=7\r\n");
+  EXPECT_EQ(ReadFile(path), "[Ostrel]\r\nHeight=7\r\n");
+}
+
+// Three programs, each saving a key of its own over and over with a number
+// that grows with every save, reporting each save that succeeded.
+class SavingPrograms {
+ public:
+  explicit SavingPrograms(std::string path) : path_(std::move(path)) {
+    for (int k = 0; k < kCount; ++k) Start(k);
+  }
+  ~SavingPrograms() {
+    for (int k = 0; k < kCount; ++k) Kill(k);
+  }
+
+  static constexpr int kCount = 3;
+  static std::string Key(int k) { return "K" + std::to_string(k); }
+  // A long value, so that the moments inside a save are many.
+  static std::string Value(int k, uint32_t n) {
+    return std::to_string(n) + ":" + std::string(3000, static_cast<char>('a' + k));
+  }
+
+  void Signal(int k, int signal) { ::kill(pid_[k], signal); }
+  void Kill(int k) {
+    if (pid_[k] <= 0) return;
+    ::kill(pid_[k], SIGKILL);
+    ::waitpid(pid_[k], nullptr, 0);
+    pid_[k] = -1;
+    Drain();  // what it reported before it died
+    ::close(reports_[k]);
+    reports_[k] = -1;
+  }
+  void Restart(int k) {
+    Kill(k);
+    Start(k);
+  }
+  // The highest number each program has reported as saved.
+  const std::array<uint32_t, kCount>& Drain() {
+    for (int k = 0; k < kCount; ++k) {
+      uint32_t n = 0;
+      while (reports_[k] >= 0 && ::read(reports_[k], &n, sizeof n) == sizeof n) {
+        saved_[k] = std::max(saved_[k], n);
+      }
+    }
+    return saved_;
+  }
+
+ private:
+  void Start(int k) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(fds[0]);
+      for (uint32_t n = saved_[k] + 1;; ++n) {
+        const std::vector<ProfileEntry> entry = {{Key(k), Value(k, n)}};
+        if (WriteProfileStrings(kSection, entry, path_, std::chrono::milliseconds(30))) {
+          if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(1);
+        }
+      }
+    }
+    ::close(fds[1]);
+    ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    pid_[k] = pid;
+    reports_[k] = fds[0];
+  }
+
+  std::string path_;
+  std::array<pid_t, kCount> pid_{};
+  std::array<int, kCount> reports_{-1, -1, -1};
+  std::array<uint32_t, kCount> saved_{};
+};
+
+// Empty when the file is one whole save that holds every save reported.
+std::string WhatIsWrong(const std::string& text, const std::array<uint32_t, 3>& saved) {
+  if (text.size() < 2 || text.substr(text.size() - 2) != "\r\n") return "no line end at the end";
+  if (text.find("[Else]\r\nKeep=1\r\n") == std::string::npos) return "another section lost";
+  for (int k = 0; k < SavingPrograms::kCount; ++k) {
+    const std::string start = "\n" + SavingPrograms::Key(k) + "=";
+    const size_t at = text.find(start);
+    if (at == std::string::npos) {
+      if (saved[k] > 0) return SavingPrograms::Key(k) + " missing";
+      continue;
+    }
+    if (text.find(start, at + 1) != std::string::npos) return SavingPrograms::Key(k) + " twice";
+    const size_t end = text.find("\r\n", at + 1);
+    const std::string value = text.substr(at + start.size(), end - at - start.size());
+    const uint32_t n = static_cast<uint32_t>(std::strtoul(value.c_str(), nullptr, 10));
+    if (value != SavingPrograms::Value(k, n)) return SavingPrograms::Key(k) + " damaged";
+    if (n < saved[k]) {
+      return SavingPrograms::Key(k) + " lost save " + std::to_string(saved[k]) + ", has " +
+             std::to_string(n);
+    }
+  }
+  return {};
+}
+
+// Stopped (as inside a save), resumed and killed at random: in every order
+// the file is one program's whole save, and no program has reported a save
+// that is not in the file.
+TEST(ProfileLock, StoppedResumedAndKilledSavesNeverMixOrGetLost) {
+  TempDir dir;
+  const std::string path = dir.File("Ostrel.INI");
+  WriteFile(path, "[Ostrel]\r\n[Else]\r\nKeep=1\r\n");
+  std::mt19937 random(19);
+  {
+    SavingPrograms programs(path);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(1500);
+    while (std::chrono::steady_clock::now() < end) {
+      const int k = static_cast<int>(random() % SavingPrograms::kCount);
+      const unsigned action = random() % 10;
+      if (action < 4) {
+        programs.Signal(k, SIGSTOP);
+      } else if (action < 9) {
+        programs.Signal(k, SIGCONT);
+      } else {
+        programs.Restart(k);
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(random() % 4000));
+      const auto& saved = programs.Drain();  // before the file is read
+      const std::string problem = WhatIsWrong(ReadFile(path), saved);
+      ASSERT_EQ(problem, "");
+    }
+    for (int k = 0; k < SavingPrograms::kCount; ++k) programs.Signal(k, SIGCONT);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (int k = 0; k < SavingPrograms::kCount; ++k) programs.Kill(k);
+    const auto& saved = programs.Drain();
+    EXPECT_EQ(WhatIsWrong(ReadFile(path), saved), "");
+    for (int k = 0; k < SavingPrograms::kCount; ++k) EXPECT_GT(saved[k], 0u) << k;
+  }
+  RemoveStrayProfileFiles(path);
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
 }
 
 }  // namespace

@@ -454,8 +454,78 @@ TEST_F(SettingsTest, StartRemovesWhatAKilledSaveLeftAndNothingElse) {
   EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;Ostrel.INI.tmp31;");
 }
 
+// Something other than a settings file in its place: a FIFO, a link to a
+// device, a file far larger than the game's own. The start must neither wait
+// on it nor read it whole; it names the file once, starts with the defaults,
+// and the save leaves the file alone.
+struct NotASettingsFileCase {
+  const char* name;
+  void (*make)(const std::string& path);
+};
+
+void PrintTo(const NotASettingsFileCase& c, std::ostream* os) { *os << c.name; }
+
+class NotASettingsFile : public SettingsTest,
+                         public ::testing::WithParamInterface<NotASettingsFileCase> {
+ protected:
+  // A start that waits on the file ends the test program instead of hanging.
+  void SetUp() override { ::alarm(20); }
+  void TearDown() override { ::alarm(0); }
+};
+
+std::string Kind(const std::string& path) {
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0) return "none";
+  return S_ISFIFO(st.st_mode)  ? "fifo"
+         : S_ISLNK(st.st_mode) ? "link to " + std::filesystem::read_symlink(path).string()
+                               : "file of " + std::to_string(st.st_size);
+}
+
+const std::string kLargeFile =
+    "[Ostrel]\r\nDifficulty=2\r\n;" + std::string(kProfileFileLimit, 'x') + "\r\n";
+
+TEST_P(NotASettingsFile, IsNamedOnceAndNeitherReadNorWritten) {
+  GetParam().make(Path());
+  const std::string before = Kind(Path());
+  auto game = Start(Edition::A);
+  EXPECT_EQ(game->Difficulty, 1);
+  EXPECT_EQ(game->board.BoardWidth, 8);
+  EXPECT_EQ(platform.messageBoxes,
+            std::vector<std::string>{Path() + "\r" + std::string(text::kFileRefused)});
+  SaveSettings(*game);
+  EXPECT_EQ(platform.messageBoxes.size(), 1u);
+  EXPECT_EQ(Kind(Path()), before);
+  EXPECT_EQ(testing::Listing(dir.path()), "Ostrel.INI;");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NotASettingsFile,
+    ::testing::Values(NotASettingsFileCase{"Fifo",
+                                           [](const std::string& p) { ::mkfifo(p.c_str(), 0666); }},
+                      NotASettingsFileCase{"LinkToDevZero",
+                                           [](const std::string& p) {
+                                             std::filesystem::create_symlink("/dev/zero", p);
+                                           }},
+                      NotASettingsFileCase{"LargerThanTheLimit",
+                                           [](const std::string& p) { WriteFile(p, kLargeFile); }}),
+    testing::CaseName());
+
+TEST_F(SettingsTest, AFifoLeftInPlaceOfATemporaryFileIsLeftAlone) {
+  ::alarm(20);
+  WriteFile(Path(), "[Ostrel]\r\nDifficulty=2\r\n");
+  ASSERT_EQ(::mkfifo((Path() + ".tmp").c_str(), 0666), 0);
+  auto game = Start(Edition::A);
+  EXPECT_EQ(game->Difficulty, 2);
+  SaveSettings(*game);
+  ::alarm(0);
+  EXPECT_TRUE(platform.messageBoxes.empty());
+  EXPECT_EQ(ReadProfileInt("Ostrel", "Difficulty", 0, Path()), 2);
+  EXPECT_EQ(Kind(Path() + ".tmp"), "fifo");
+}
+
 // Both programs closing at the same moment, again and again: every key
-// written by either survives.
+// written by either survives (each writes its whole state, so of a key both
+// keep, the value of the one that saves last stands).
 TEST_F(SettingsTest, TwoProgramsSavingAtOnceKeepEachOthersKeys) {
   for (int round = 0; round < 25; ++round) {
     WriteFile(Path(), "[Ostrel]\r\n");
