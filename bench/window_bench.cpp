@@ -1,10 +1,11 @@
 // The real program's window on the largest board at the largest scale: each
 // move goes in as a mouse event or a menu command and is timed until the
 // window system has the changed pixels (the event loop has painted and
-// flushed them; under X also a round trip to the server, so a present that
-// costs a trip per cell shows). Run it on Qt's offscreen platform or, with
-// QT_QPA_PLATFORM=xcb, under an X server (bench/run_window_bench.sh starts
-// Xvfb). Each benchmark reports, as counters, its ratio to its baseline
+// flushed them; under X or Wayland also a round trip to the server or the
+// compositor, so a present that costs a trip per cell shows). Run it on Qt's
+// offscreen platform or, with QT_QPA_PLATFORM=xcb or wayland, under an X
+// server or a compositor (bench/run_window_bench.sh starts Xvfb and a
+// headless sway). Each benchmark reports, as counters, its ratio to its baseline
 // measured in the same run: memcpy of as many bytes as the move writes,
 // between two buffers the size of the picture, or one full repaint.
 
@@ -38,6 +39,13 @@
 #include <xcb/xcb.h>
 #define VARNELLE_HAVE_XCB 1
 #endif
+// Qt 6.4 hands out its Wayland connection only through the platform's
+// native interface.
+#if __has_include(<qpa/qplatformnativeinterface.h>) && __has_include(<wayland-client-core.h>)
+#include <qpa/qplatformnativeinterface.h>
+#include <wayland-client-core.h>
+#define VARNELLE_HAVE_WAYLAND 1
+#endif
 
 namespace varnelle {
 namespace {
@@ -49,8 +57,18 @@ constexpr int kScale = 3;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
+#ifdef VARNELLE_HAVE_WAYLAND
+wl_display* WaylandDisplay() {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return nullptr;
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  return native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
+                : nullptr;
+}
+#endif
+
 // Until the window system has what was drawn: the posted paints are done
-// and flushed, and under X the server has handled every request.
+// and flushed, and under X the server, on Wayland the compositor, has
+// handled every request (the buffer's commit among them).
 void Flush() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
@@ -60,6 +78,10 @@ void Flush() {
   if (xcb_connection_t* c = x11 ? x11->connection() : nullptr) {
     free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
   }
+#endif
+#ifdef VARNELLE_HAVE_WAYLAND
+  static wl_display* const wayland = WaylandDisplay();
+  if (wayland) wl_display_roundtrip(wayland);
 #endif
 }
 

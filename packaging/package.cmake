@@ -22,11 +22,13 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${VARNELLE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the programs link come from dpkg-shlibdeps; Qt's window
-# system plug-ins are loaded at run time and are named here. The Japanese
-# texts need a font that has them; SDL2_mixer plays the cues.
+# system plug-ins are loaded at run time and are named here (qt6-wayland
+# runs the programs natively in a Wayland session). The Japanese texts need
+# a font that has them; SDL2_mixer plays the cues.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-ipafont-gothic | fonts-noto-cjk, libsdl2-mixer-2.0-0")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "fonts-ipafont-gothic | fonts-noto-cjk, libsdl2-mixer-2.0-0, qt6-wayland")
 # Packaged files belong to root, folders 0755, files 0644, programs 0755.
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

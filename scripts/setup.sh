@@ -34,6 +34,7 @@ else
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-utils imagemagick
+    sway grim wtype qt6-wayland qt6-base-private-dev libwayland-dev
     desktop-file-utils appstream dpkg-dev debhelper file lintian groff-base
     clang-14 libclang-rt-14-dev
   )
