@@ -63,12 +63,15 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   if (programDirectory.empty()) {
     programDirectory = QCoreApplication::applicationDirPath().toStdString();
   }
-  sound_ = std::make_unique<SoundPlayer>(
-      programDirectory, DataDirectory(programDirectory, VARNELLE_DATA_FROM_PROGRAM));
+  const std::string dataDirectory = DataDirectory(programDirectory, VARNELLE_DATA_FROM_PROGRAM);
+  sound_ = std::make_unique<SoundPlayer>(programDirectory, dataDirectory);
   platform_ = std::make_unique<QtPlatform>(*this, commandLine_, programDirectory, sound_.get());
   game_ = std::make_unique<Game>(*platform_, edition_);
   game_->settingsFile = ChooseSettingsLocation(
-      programDirectory, ConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")));
+      {.programDirectory = programDirectory,
+       .installed = IsInstalled(dataDirectory),
+       .configHome = ConfigHome(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")),
+       .configDirs = ConfigDirs(std::getenv("XDG_CONFIG_DIRS"))});
   // Each run starts the generator from fresh entropy; the clock's seconds
   // are mixed in before every draw.
   game_->rng = Rng((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
