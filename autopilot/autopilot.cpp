@@ -30,11 +30,11 @@ void ShowPhase(Game& game, int phase) {
 
 // Phase 1: a number with as many closed neighbours as it shows has a mine
 // under each of them.
-void FlagForced(Game& game, Settled& settled, int16_t& progress) {
+void FlagForced(Game& game, Settled& settled, bool& progress) {
   ShowPhase(game, 1);
   Board& b = game.board;
   for (int16_t j = 0; j < b.CellCount; ++j) {
-    if (b.CellOpen[j] != 1 || settled[j]) continue;
+    if (b.CellOpen[j] != CellOpen::Opened || settled[j]) continue;
     const ClosedNeighbours closed = SurveyClosed(b, j);
     if (AllFlagged(closed)) {
       settled.set(j);
@@ -43,8 +43,8 @@ void FlagForced(Game& game, Settled& settled, int16_t& progress) {
     if (closed.count != b.CellValue[j]) continue;
     for (int16_t i = 0; i < closed.count; ++i) {
       const int16_t n = closed.cells[i];
-      if (b.CellMark[n] != kNoMark) continue;
-      progress = 1;
+      if (b.CellMark[n] != CellMark::None) continue;
+      progress = true;
       PlaceFlag(game, n);
       if (game.Traits().retainedPicture) game.hooks.RefreshSurface();
     }
@@ -53,23 +53,23 @@ void FlagForced(Game& game, Settled& settled, int16_t& progress) {
 
 // Phase 2: a number with as many flags as it shows has no mine under its
 // other closed neighbours: the player's chord, on every opened number.
-void ChordSatisfied(Game& game, const Settled& settled, int16_t& progress) {
+void ChordSatisfied(Game& game, const Settled& settled, bool& progress) {
   ShowPhase(game, 2);
   const Board& b = game.board;
   for (int16_t j = 0; j < b.CellCount; ++j) {
-    if (b.CellOpen[j] == 1 && !settled[j] && Chord(game, j)) progress = 1;
+    if (b.CellOpen[j] == CellOpen::Opened && !settled[j] && Chord(game, j)) progress = true;
   }
 }
 
 // Phase 3: numbers that still need one mine between exactly two closed
 // unmarked neighbours go to the either-or search, corner by corner. Returns
 // false when the game has ended.
-bool SearchEitherOr(Game& game, Settled& settled, int16_t& progress) {
+bool SearchEitherOr(Game& game, Settled& settled, bool& progress) {
   ShowPhase(game, 3);
   const Board& b = game.board;
   for (int16_t j = 0; j < b.CellCount; ++j) {
     if (game.Ended()) return false;
-    if (b.CellOpen[j] != 1 || b.CellValue[j] == 0 || settled[j]) continue;
+    if (b.CellOpen[j] != CellOpen::Opened || b.CellValue[j] == 0 || settled[j]) continue;
     const ClosedNeighbours closed = SurveyClosed(b, j);
     if (AllFlagged(closed)) {
       settled.set(j);
@@ -94,15 +94,15 @@ void RunAutoPilot(Game& game) {
   // pass ends the game and leaves progress set, one more flagging pass runs
   // before the chord phase notices.
   Settled settled;
-  int16_t progress = 1;
-  while (progress == 1) {
-    progress = 0;
+  bool progress = true;
+  while (progress) {
+    progress = false;
     FlagForced(game, settled, progress);
     ChordSatisfied(game, settled, progress);
     if (game.Ended()) return;
     if (!SearchEitherOr(game, settled, progress)) return;
   }
-  if (game.GameState == kPlaying) game.hooks.DrawFace(kFaceSmile);
+  if (game.GameState == GameState::Playing) game.hooks.DrawFace(kFaceSmile);
 }
 
 void InstallAutopilotHooks(Game& game) {

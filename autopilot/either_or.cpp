@@ -27,7 +27,7 @@ constexpr std::array<std::array<int16_t, kCornerSize>, 6> kCornerDirections = {{
 
 void FillCornerTable(Game& game) { game.CornerTable = kCornerDirections; }
 
-void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress) {
+void EitherOrSearch(Game& game, int16_t cell, int16_t corner, bool& progress) {
   // Callers pass 0..5; anything else would read past the table.
   if (corner < 0 || corner >= static_cast<int16_t>(game.CornerTable.size())) return;
   const Board& b = game.board;
@@ -37,7 +37,7 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
   if (b.CellValue[cell] - closed.flags != 1 || closed.unmarked != 2) return;
   std::array<int16_t, 2> pair;
   for (int i = 0, k = 0; i < closed.count; ++i) {
-    if (b.CellMark[closed.cells[i]] == kNoMark) pair[k++] = closed.cells[i];
+    if (b.CellMark[closed.cells[i]] == CellMark::None) pair[k++] = closed.cells[i];
   }
   // The opened neighbours around the corner that show the same number.
   std::array<int16_t, kCornerSize> twins;
@@ -45,7 +45,7 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
   const Neighbourhood around = NeighboursOf(b, cell);
   for (const int16_t d : row) {
     const int16_t n = InDirection(around, d);
-    if (n != -1 && b.CellOpen[n] != 0 && b.CellValue[n] == b.CellValue[cell]) {
+    if (n != -1 && b.CellOpen[n] == CellOpen::Opened && b.CellValue[n] == b.CellValue[cell]) {
       twins[twinCount++] = n;
     }
   }
@@ -54,15 +54,15 @@ void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress)
     const int16_t s = twins[t];
     for (const int16_t n : NeighboursOf(b, s)) {
       // Read afresh: an earlier opening's region may have opened n.
-      if (n == -1 || b.CellOpen[n] != 0 || b.CellMark[n] != kNoMark) continue;
+      if (n == -1 || b.CellOpen[n] == CellOpen::Opened || b.CellMark[n] != CellMark::None) continue;
       const bool inPair = n == pair[0] || n == pair[1];
       if (game.Ended()) {
-        progress = 0;
+        progress = false;
         return;
       }
       if (!inPair) {
         OpenCell(game, n);
-        progress = 1;
+        progress = true;
       }
     }
   }

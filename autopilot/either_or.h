@@ -22,9 +22,9 @@ inline constexpr int16_t kCornersPerCell = 3;
 void FillCornerTable(Game& game);
 
 // Examines corner `corner` of the opened number `cell` and opens, through
-// OpenCell, what the two-choice rule proves safe. Sets progress to 1 for
-// every opening and to 0 when it stops because the game has ended;
+// OpenCell, what the two-choice rule proves safe. Sets progress for
+// every opening and clears it when it stops because the game has ended;
 // otherwise leaves it as it was.
-void EitherOrSearch(Game& game, int16_t cell, int16_t corner, int16_t& progress);
+void EitherOrSearch(Game& game, int16_t cell, int16_t corner, bool& progress);
 
 }  // namespace varnelle

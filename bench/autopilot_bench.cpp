@@ -45,7 +45,7 @@ std::vector<Snapshot> FirstOpenings(Game& game, QuietPlatform& platform, int16_t
     const auto first = static_cast<int16_t>((seed * 7919) % game.board.CellCount);
     RelocateMine(game, first);
     OpenCell(game, first);
-    if (game.GameState == kPlaying)
+    if (game.GameState == GameState::Playing)
       boards.push_back({game.board, game.OpenedCount, game.MinesLeft});
   }
   platform.log.clear();
@@ -68,7 +68,7 @@ void BM_AutoPilotFromFirstOpening(benchmark::State& state) {
     game.board = s.board;
     game.OpenedCount = s.OpenedCount;
     game.MinesLeft = s.MinesLeft;
-    game.GameState = kPlaying;
+    game.GameState = GameState::Playing;
     game.ElapsedTime = 0;
     state.ResumeTiming();
     RunAutoPilot(game);

@@ -50,10 +50,10 @@ struct Setup {
   // record of the looks.
   void Restart(const Renderer& closed) {
     for (int16_t i = 0; i < game.board.CellCount; ++i) {
-      game.board.CellOpen[i] = 0;
-      game.board.CellMark[i] = kNoMark;
+      game.board.CellOpen[i] = CellOpen::Closed;
+      game.board.CellMark[i] = CellMark::None;
     }
-    game.GameState = kPlaying;
+    game.GameState = GameState::Playing;
     game.OpenedCount = 0;
     renderer.surface = closed.surface;
     renderer.shown = closed.shown;
@@ -112,7 +112,7 @@ void BM_WholeBoardCascade(benchmark::State& state) {
     OpenCell(s.game, 0);
     benchmark::DoNotOptimize(s.renderer.surface.Data());
   }
-  if (s.game.GameState != kWon) state.SkipWithError("the cascade did not open the whole board");
+  if (s.game.GameState != GameState::Won) state.SkipWithError("the cascade did not open the whole board");
   state.SetBytesProcessed(state.iterations() * CascadeBytes(s.game));
 }
 BENCHMARK(BM_WholeBoardCascade)->Unit(benchmark::kMillisecond);

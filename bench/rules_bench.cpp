@@ -14,7 +14,11 @@ namespace varnelle {
 namespace {
 
 void ClearCells(Board& b) {
-  for (int16_t i = 0; i < b.CellCount; ++i) b.CellValue[i] = b.CellMark[i] = b.CellOpen[i] = 0;
+  for (int16_t i = 0; i < b.CellCount; ++i) {
+    b.CellValue[i] = 0;
+    b.CellMark[i] = CellMark::None;
+    b.CellOpen[i] = CellOpen::Closed;
+  }
 }
 
 // A freshly placed board of a running game, prepared outside the timing.
@@ -22,7 +26,7 @@ void FreshGame(benchmark::State& state, Game& game) {
   state.PauseTiming();
   ClearCells(game.board);
   PlaceMines(game);
-  game.GameState = kPlaying;
+  game.GameState = GameState::Playing;
   game.OpenedCount = 0;
   state.ResumeTiming();
 }

@@ -255,7 +255,7 @@ void WholeBoardCascade(benchmark::State& state, Edition edition) {
         for (empty = 0; empty < b.CellCount - 1 && b.CellValue[empty] != 0;) ++empty;
       },
       [&] { w.Click(empty); }, memcpy);
-  if (w.game().GameState != kWon) return state.SkipWithError("the cascade did not win");
+  if (w.game().GameState != GameState::Won) return state.SkipWithError("the cascade did not win");
   state.counters["vs_memcpy"] = ratio;
   state.SetBytesProcessed(state.iterations() * memcpy.bytes);
 }
@@ -266,7 +266,7 @@ void FirstClickOnFullBoard(benchmark::State& state, Edition edition) {
   Memcpy memcpy(EveryCellBytes(w.game(), 2), w.PictureBytes());
   const double ratio = Iterate(
       state, [&] { w.Command(MenuItem::Menu_Game_New); }, [&] { w.Click(0); }, memcpy);
-  if (w.game().GameState != kWon) return state.SkipWithError("the first click did not win");
+  if (w.game().GameState != GameState::Won) return state.SkipWithError("the first click did not win");
   state.counters["vs_memcpy"] = ratio;
   state.SetBytesProcessed(state.iterations() * memcpy.bytes);
 }

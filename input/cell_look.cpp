@@ -67,8 +67,8 @@ std::string CellAnnouncement(const Game& game, int16_t cell, std::optional<CellI
 std::string StatusAnnouncement(const Game& game) {
   std::string s = "時間 " + std::to_string(game.ElapsedTime) + "秒 残りの爆弾 " +
                   std::to_string(game.MinesLeft);
-  if (game.GameState == kLost) s += " 負け";
-  if (game.GameState == kWon) s += " 勝ち";
+  if (game.GameState == GameState::Lost) s += " 負け";
+  if (game.GameState == GameState::Won) s += " 勝ち";
   return s;
 }
 

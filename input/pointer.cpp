@@ -15,7 +15,7 @@ PixelRect FaceHitArea(const Game& game) {
 
 int ChangedCellCount(const Game& game) {
   const bool minesShown =
-      (game.GameState == kLost && game.MinesHiddenAtLoss == 0) || game.GameState == kWon;
+      (game.GameState == GameState::Lost && !game.MinesHiddenAtLoss) || game.GameState == GameState::Won;
   return game.OpenedCount + (minesShown ? game.board.MineCount : 0);
 }
 
@@ -48,12 +48,12 @@ void PointerPress(Game& game, Button button, Modifiers modifiers, double x, doub
     }
     return;
   }
-  if (game.GameState != kPlaying) return;
+  if (game.GameState != GameState::Playing) return;
   Board& b = game.board;
-  const bool closed = b.CellOpen[cell] == 0;
+  const bool closed = b.CellOpen[cell] == CellOpen::Closed;
   if (button == Button::Left) {
     if (closed) {
-      if (b.CellMark[cell] == kFlagMark) return;
+      if (b.CellMark[cell] == CellMark::Flag) return;
       if (game.OpenedCount == 0) RelocateMine(game, cell);
       OpenCell(game, cell);
     } else if (ChordModifiers(game, modifiers)) {
@@ -67,9 +67,9 @@ void PointerPress(Game& game, Button button, Modifiers modifiers, double x, doub
 
 void PointerRelease(Game& game) {
   if (!game.FacePressed) {
-    if (game.GameState == kPlaying) {
+    if (game.GameState == GameState::Playing) {
       game.hooks.DrawFace(kFaceSmile);
-    } else if (game.GameState == kLost) {
+    } else if (game.GameState == GameState::Lost) {
       // MinesHiddenAtLoss is not taken from the option here: it follows what
       // the lost board shows (set at the loss and by a full repaint), so a
       // toggle after the loss cannot change how many looks the reset undoes.

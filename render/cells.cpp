@@ -32,7 +32,7 @@ void RefreshUnlessAllOpen(Game& game, Renderer& r) {
   }
 }
 
-std::optional<CellImage> OverlayLook(int16_t newMark, int16_t overlay) {
+std::optional<CellImage> OverlayLook(CellMark newMark, int16_t overlay) {
   switch (overlay) {
     case kOverlayNone:
       return MarkLook(newMark);
@@ -49,13 +49,13 @@ std::optional<CellImage> OverlayLook(int16_t newMark, int16_t overlay) {
 
 }  // namespace
 
-std::optional<CellImage> MarkLook(int16_t mark) {
+std::optional<CellImage> MarkLook(CellMark mark) {
   switch (mark) {
-    case kNoMark:
+    case CellMark::None:
       return CellImage::Closed;
-    case kFlagMark:
+    case CellMark::Flag:
       return CellImage::Flag;
-    case kQuestionMark:
+    case CellMark::Question:
       return CellImage::Question;
     default:
       return std::nullopt;
@@ -80,8 +80,8 @@ void ShowOpenedCell(Game& game, Renderer& r, int16_t cell) {
   RefreshUnlessAllOpen(game, r);
 }
 
-void ShowCellMark(Game& game, Renderer& r, int16_t cell, int16_t newMark, int16_t overlay) {
-  if (game.board.CellOpen[cell] == 0) {
+void ShowCellMark(Game& game, Renderer& r, int16_t cell, CellMark newMark, int16_t overlay) {
+  if (game.board.CellOpen[cell] == CellOpen::Closed) {
     // An unknown new look would leave the triangle black: draw nothing.
     const auto newLook = OverlayLook(newMark, overlay);
     if (newLook) Replace(game, r, cell, *newLook);
@@ -91,27 +91,27 @@ void ShowCellMark(Game& game, Renderer& r, int16_t cell, int16_t newMark, int16_
 
 std::optional<CellImage> PaintLook(const Game& game, int16_t cell) {
   const Board& b = game.board;
-  if (b.CellOpen[cell] != 0) return ContentLook(b.CellValue[cell]);
-  const int16_t mark = b.CellMark[cell];
+  if (b.CellOpen[cell] == CellOpen::Opened) return ContentLook(b.CellValue[cell]);
+  const CellMark mark = b.CellMark[cell];
   switch (game.GameState) {
-    case kPlaying:
+    case GameState::Playing:
       return MarkLook(mark);
-    case kLost: {
+    case GameState::Lost: {
       if (!game.Traits().retainedPicture && cell == game.ExplodedCell) return CellImage::Exploded;
       const bool mined = IsMined(b, cell);
       const bool hidden = Hidden(game);
       switch (mark) {
-        case kNoMark:
+        case CellMark::None:
           return (mined && !hidden) ? CellImage::Mine : CellImage::Closed;
-        case kFlagMark:
+        case CellMark::Flag:
           return (mined || hidden) ? CellImage::Flag : CellImage::WrongFlag;
-        case kQuestionMark:
+        case CellMark::Question:
           return (mined && !hidden) ? CellImage::Mine : CellImage::Question;
         default:
           return std::nullopt;
       }
     }
-    case kWon:
+    case GameState::Won:
       return CellImage::Flag;
     default:
       return std::nullopt;

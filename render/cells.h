@@ -18,9 +18,9 @@ namespace varnelle {
 // A closed cell becomes its content: empty, a number, or the exploded mine.
 void ShowOpenedCell(Game& game, Renderer& renderer, int16_t cell);
 
-// A closed cell shows another mark (overlay 0: newMark 0 none, 1 flag, 2
-// question) or an end-of-game overlay (1 mine, 2 wrong flag, 3 flag).
-void ShowCellMark(Game& game, Renderer& renderer, int16_t cell, int16_t newMark, int16_t overlay);
+// A closed cell shows another mark (overlay kOverlayNone: newMark) or an
+// end-of-game overlay (kOverlayMine, kOverlayWrongFlag, kOverlayFlag).
+void ShowCellMark(Game& game, Renderer& renderer, int16_t cell, CellMark newMark, int16_t overlay);
 
 // Edition A: draws the cell from its state onto a black background.
 void PaintCell(Game& game, Renderer& renderer, int16_t cell);
@@ -33,7 +33,7 @@ void RefreshSurface(Game& game, Renderer& renderer);
 
 // The looks a cell's state gives; nullopt where nothing is drawn. A full
 // paint draws PaintLook; a change draws a mark, content or overlay look.
-std::optional<CellImage> MarkLook(int16_t mark);
+std::optional<CellImage> MarkLook(CellMark mark);
 std::optional<CellImage> ContentLook(int16_t value);
 std::optional<CellImage> PaintLook(const Game& game, int16_t cell);
 

@@ -45,17 +45,16 @@ void Put(const Game& game, Renderer& r, const PiecePlacement& p, RasterOp op) {
   StretchCopy(r.surface, Scaled(game, p.dest), r.sheet, FramePieceRect(p.piece), op);
 }
 
-int16_t FaceFor(int16_t gameState) {
+int16_t FaceFor(GameState gameState) {
   switch (gameState) {
-    case kPlaying:
+    case GameState::Playing:
       return kFaceSmile;
-    case kLost:
+    case GameState::Lost:
       return kFaceLost;
-    case kWon:
+    case GameState::Won:
       return kFaceWon;
-    default:
-      return 0;  // no face
   }
+  return 0;  // no face
 }
 
 // The drawing steps without showing anything; the public operations show
@@ -232,8 +231,8 @@ void RepaintWindow(Game& game, Renderer& r) {
             [&](int16_t cell) { PaintCellLook(game, r, cell, PaintLook(game, cell)); });
   // A lost board is now drawn by the option as it stands; the face button
   // counts the looks to undo by that.
-  if (!game.Traits().retainedPicture && game.GameState == kLost) {
-    game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi) ? -1 : 0;
+  if (!game.Traits().retainedPicture && game.GameState == GameState::Lost) {
+    game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi);
   }
   if (game.Traits().ledCounters) CopyCounters(game, r);
   SurfaceChanged(game, r, WholeSurface(r));

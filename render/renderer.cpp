@@ -16,7 +16,7 @@ void InstallRenderHooks(Game& game, Renderer& r) {
   Game* g = &game;
   Renderer* rp = &r;
   h.ShowOpenedCell = [g, rp](int16_t cell) { ShowOpenedCell(*g, *rp, cell); };
-  h.ShowCellMark = [g, rp](int16_t cell, int16_t newMark, int16_t overlay) {
+  h.ShowCellMark = [g, rp](int16_t cell, CellMark newMark, int16_t overlay) {
     ShowCellMark(*g, *rp, cell, newMark, overlay);
   };
   h.ShowClosedCell = [g, rp](int16_t cell) { ShowClosedCell(*g, *rp, cell); };

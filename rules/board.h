@@ -11,8 +11,11 @@ inline constexpr int16_t MineBias = 13;    // added to CellValue of a mined cell
 inline constexpr int16_t kMaxBoardSide = 50;
 inline constexpr int16_t kMinBoardSide = 5;
 
-// The values of CellMark: the player's mark on a closed cell.
-enum CellMarkValue : int16_t { kNoMark = 0, kFlagMark = 1, kQuestionMark = 2 };
+// The player's mark on a closed cell. The per-cell arrays keep 16 bits a
+// cell, the board record's layout.
+enum class CellMark : int16_t { None = 0, Flag = 1, Question = 2 };
+// Whether a cell has been opened.
+enum class CellOpen : int16_t { Closed = 0, Opened = 1 };
 
 struct Board {
   int16_t BoardWidth = 8;
@@ -21,10 +24,8 @@ struct Board {
   int16_t MineCount = 7;
   // Neighbour mine count 0..12, plus MineBias on a mined cell (13..25).
   std::array<int16_t, CellCapacity> CellValue{};
-  // A CellMarkValue: no mark, flag, question mark.
-  std::array<int16_t, CellCapacity> CellMark{};
-  // 0 closed, 1 opened.
-  std::array<int16_t, CellCapacity> CellOpen{};
+  std::array<varnelle::CellMark, CellCapacity> CellMark{};
+  std::array<varnelle::CellOpen, CellCapacity> CellOpen{};
 };
 
 // A CellValue that holds a mine (MineBias added).

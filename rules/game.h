@@ -18,8 +18,8 @@
 
 namespace varnelle {
 
-// The values of Game::GameState.
-enum GameStateValue : int16_t { kPlaying = 0, kLost = 1, kWon = 2 };
+// Where a game stands: in play (before or after the first opening), or ended.
+enum class GameState : int16_t { Playing = 0, Lost = 1, Won = 2 };
 
 inline constexpr int16_t kNoCell = -1;
 inline constexpr int16_t kTimeCap = 10000;  // ElapsedTime never passes it
@@ -30,26 +30,35 @@ inline constexpr int NameLength = 40;
 // (InstallGameHooks, wiring/wiring.h); tests replace them with a recorder.
 // Every hook defaults to doing nothing, and UnwiredHooks names those that
 // still do.
+//
+// The one list of the hooks, as HOOK(name, signature): it declares the
+// members of GameHooks and drives GameHooks::ForEach, so a hook cannot be
+// added to one and missed by the other.
+#define VARNELLE_GAME_HOOKS(HOOK)                                   \
+  HOOK(ShowOpenedCell, void(int16_t cell))                          \
+  HOOK(ShowCellMark, void(int16_t cell, CellMark newMark, int16_t overlay)) \
+  HOOK(ShowClosedCell, void(int16_t cell))                          \
+  HOOK(DrawFace, void(int16_t face))                                \
+  HOOK(DrawCounters, void())                                        \
+  HOOK(RepaintStatusPanel, void())                                  \
+  HOOK(RepaintWindow, void())                                       \
+  HOOK(PaintNewBoard, void())                                       \
+  HOOK(RefreshSurface, void())                                      \
+  HOOK(SheetLoad, void())                                           \
+  HOOK(LoadSettings, void())                                        \
+  HOOK(FillCornerTable, void())                                     \
+  HOOK(PlaySoundCue, void(int16_t cue, bool soundOn))               \
+  HOOK(CheckBestTime, void(int16_t time))
+
 struct GameHooks {
-  std::function<void(int16_t cell)> ShowOpenedCell;
-  std::function<void(int16_t cell, int16_t newMark, int16_t overlay)> ShowCellMark;
-  std::function<void(int16_t cell)> ShowClosedCell;  // edition A
-  std::function<void(int16_t face)> DrawFace;
-  std::function<void()> DrawCounters;        // edition A
-  std::function<void()> RepaintStatusPanel;  // edition A
-  std::function<void()> RepaintWindow;       // edition A
-  std::function<void()> PaintNewBoard;       // edition B
-  std::function<void()> RefreshSurface;      // edition B
-  std::function<void()> SheetLoad;
-  std::function<void()> LoadSettings;
-  std::function<void()> FillCornerTable;
-  std::function<void(int16_t cue, bool soundOn)> PlaySoundCue;
-  std::function<void(int16_t time)> CheckBestTime;
+#define VARNELLE_DECLARE_HOOK(name, signature) std::function<signature> name;
+  VARNELLE_GAME_HOOKS(VARNELLE_DECLARE_HOOK)
+#undef VARNELLE_DECLARE_HOOK
 
   GameHooks();
 
-  // Calls visit(name, hook) for every hook above, in order: the one list of
-  // the hooks, read by the defaults and by UnwiredHooks.
+  // Calls visit(name, hook) for every hook above, in the list's order; read
+  // by the defaults, by UnwiredHooks and by the wiring's tests.
   template <class Visit>
   void ForEach(Visit&& visit) {
     ForEachOf(*this, visit);
@@ -62,27 +71,11 @@ struct GameHooks {
  private:
   template <class Self, class Visit>
   static void ForEachOf(Self& h, Visit& visit) {
-    visit("ShowOpenedCell", h.ShowOpenedCell);
-    visit("ShowCellMark", h.ShowCellMark);
-    visit("ShowClosedCell", h.ShowClosedCell);
-    visit("DrawFace", h.DrawFace);
-    visit("DrawCounters", h.DrawCounters);
-    visit("RepaintStatusPanel", h.RepaintStatusPanel);
-    visit("RepaintWindow", h.RepaintWindow);
-    visit("PaintNewBoard", h.PaintNewBoard);
-    visit("RefreshSurface", h.RefreshSurface);
-    visit("SheetLoad", h.SheetLoad);
-    visit("LoadSettings", h.LoadSettings);
-    visit("FillCornerTable", h.FillCornerTable);
-    visit("PlaySoundCue", h.PlaySoundCue);
-    visit("CheckBestTime", h.CheckBestTime);
+#define VARNELLE_VISIT_HOOK(name, signature) visit(#name, h.name);
+    VARNELLE_GAME_HOOKS(VARNELLE_VISIT_HOOK)
+#undef VARNELLE_VISIT_HOOK
   }
 };
-
-// A hook added above without its line in ForEachOf would escape the
-// defaults and the wiring check; every hook has the size of one function.
-static_assert(sizeof(GameHooks) == 14 * sizeof(std::function<void()>),
-              "list every hook in GameHooks::ForEachOf");
 
 // The hooks that still hold their do-nothing default, by name.
 std::vector<std::string_view> UnwiredHooks(const GameHooks& hooks);
@@ -103,19 +96,26 @@ struct SettingsLocation {
 
 struct Game {
   Game(Platform& platform, Edition edition);
+  // The wired hooks hold this object's address: a copy would draw, play and
+  // save through the original, so there is none.
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
 
   Platform& platform;
   const Edition edition;
 
   Board board;
 
-  int16_t GameState = kPlaying;  // a GameStateValue
+  varnelle::GameState GameState = GameState::Playing;
   int16_t ElapsedTime = 0;
   int16_t MinesLeft = 0;
   int16_t OpenedCount = 0;
   bool FacePressed = false;
   int16_t ExplodedCell = kNoCell;  // edition A
-  int16_t MinesHiddenAtLoss = 0;   // edition A: -1 hidden, 0 shown
+  // How the lost board was drawn (the mines hidden), kept where the loss
+  // draws straight to the window, so that the face button counts the looks
+  // to undo by what is on screen even if the option changes afterwards.
+  bool MinesHiddenAtLoss = false;
   bool FirstLoadDone = false;
   float ViewScale = 1;
   int16_t Difficulty = 0;  // 0 none yet, 1..3 presets, 4 custom
@@ -123,7 +123,7 @@ struct Game {
   int PixelFactorY = 1;
   int16_t LeftMargin = kLeftMargin;
   int16_t TopMargin = kTopMargin;
-  int16_t DialogResult = 0;
+  bool DialogAccepted = false;  // the board-size dialog's last answer
   std::string ProgramDirectory;
   SettingsLocation settingsFile;
 
@@ -140,7 +140,7 @@ struct Game {
   bool Checked(MenuItem item) const { return platform.IsChecked(item); }
   const EditionTraits& Traits() const { return TraitsOf(edition); }
   // Lost or won: only a new game starts play again.
-  bool Ended() const { return GameState == kLost || GameState == kWon; }
+  bool Ended() const { return GameState == GameState::Lost || GameState == GameState::Won; }
 };
 
 }  // namespace varnelle

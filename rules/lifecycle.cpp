@@ -91,10 +91,10 @@ void ApplyFirstStartDefaults(Game& game) {
 }
 
 void ResetCounters(Game& game) {
-  game.DialogResult = 0;
+  game.DialogAccepted = false;
   game.MinesLeft = game.board.MineCount;
   game.OpenedCount = 0;
-  game.GameState = kPlaying;
+  game.GameState = GameState::Playing;
   game.ElapsedTime = 0;
   game.FacePressed = false;
   game.ExplodedCell = kNoCell;
@@ -103,8 +103,8 @@ void ResetCounters(Game& game) {
 void ClearBoard(Board& b) {
   for (int16_t i = 0; i < b.CellCount; ++i) {
     b.CellValue[i] = 0;
-    b.CellMark[i] = kNoMark;
-    b.CellOpen[i] = 0;
+    b.CellMark[i] = CellMark::None;
+    b.CellOpen[i] = CellOpen::Closed;
   }
 }
 
@@ -175,7 +175,7 @@ void ResetBoard(Game& game) {
 
 void TimerTick(Game& game) {
   Platform& p = game.platform;
-  if (game.GameState != kPlaying) {
+  if (game.GameState != GameState::Playing) {
     p.SetTimerEnabled(false);
     return;
   }

@@ -38,9 +38,9 @@ void ChangeBoard(Game& game) {
   BoardSizeChoice choice{b.MineCount, b.BoardWidth, b.BoardHeight};
   if (game.platform.RunBoardSizeDialog(choice, game.Traits().minBoardWidth)) {
     SetBoardSize(b, choice.width, choice.height, choice.mines);
-    game.DialogResult = 1;
+    game.DialogAccepted = true;
   }
-  if (game.DialogResult != 1) return;
+  if (!game.DialogAccepted) return;
   CheckBoardChoice(game, MenuItem::Menu_Game_Change);
   game.Difficulty = kCustomDifficulty;
   NewGame(game);

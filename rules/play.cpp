@@ -21,11 +21,11 @@ void RevealAfterLoss(Game& game, int16_t p) {
   for (int16_t i = 0; i < b.CellCount; ++i) {
     if (i == p) continue;
     const bool mined = IsMined(b, i);
-    const int16_t mark = b.CellMark[i];
-    if (mined && (mark == kNoMark || mark == kQuestionMark)) {
-      game.hooks.ShowCellMark(i, kNoMark, kOverlayMine);
-    } else if (mark == kFlagMark && !mined) {
-      game.hooks.ShowCellMark(i, kNoMark, kOverlayWrongFlag);
+    const CellMark mark = b.CellMark[i];
+    if (mined && (mark == CellMark::None || mark == CellMark::Question)) {
+      game.hooks.ShowCellMark(i, CellMark::None, kOverlayMine);
+    } else if (mark == CellMark::Flag && !mined) {
+      game.hooks.ShowCellMark(i, CellMark::None, kOverlayWrongFlag);
     }
   }
 }
@@ -36,9 +36,9 @@ void Win(Game& game) {
   game.hooks.DrawFace(kFaceWon);
   game.platform.SetCaption(std::string(text::kTimePrefix) + NumberText(game.ElapsedTime) +
                            std::string(text::kWonSuffix));
-  game.GameState = kWon;
+  game.GameState = GameState::Won;
   for (int16_t i = 0; i < b.CellCount; ++i) {
-    if (b.CellOpen[i] == 0) game.hooks.ShowCellMark(i, kNoMark, kOverlayFlag);
+    if (b.CellOpen[i] == CellOpen::Closed) game.hooks.ShowCellMark(i, CellMark::None, kOverlayFlag);
   }
   RefreshIfB(game);
   game.hooks.CheckBestTime(game.ElapsedTime);
@@ -54,7 +54,7 @@ void OpenCell(Game& game, int16_t p) {
     game.hooks.PlaySoundCue(kCueOpen, Sound(game));
     game.hooks.ShowOpenedCell(p);
     RefreshIfB(game);
-    b.CellOpen[p] = 1;
+    b.CellOpen[p] = CellOpen::Opened;
     ++game.OpenedCount;
     if (value == 0) {
       OpenRegion(game, p);
@@ -70,9 +70,9 @@ void OpenCell(Game& game, int16_t p) {
       game.ExplodedCell = p;
       // Remembers how the lost board is drawn, so that the face button counts
       // the looks to undo by what is on screen even if the option changes.
-      game.MinesHiddenAtLoss = hidden ? -1 : 0;
+      game.MinesHiddenAtLoss = hidden;
     }
-    game.GameState = kLost;
+    game.GameState = GameState::Lost;
     if (!hidden) {
       RevealAfterLoss(game, p);
       RefreshIfB(game);
@@ -91,9 +91,9 @@ void OpenRegion(Game& game, int16_t p) {
   queue[1] = p;
   for (;;) {
     for (const int16_t n : NeighboursOf(b, queue[read])) {
-      if (n < 0 || b.CellOpen[n] != 0 || b.CellMark[n] != kNoMark) continue;
+      if (n < 0 || b.CellOpen[n] == CellOpen::Opened || b.CellMark[n] != CellMark::None) continue;
       game.hooks.ShowOpenedCell(n);
-      b.CellOpen[n] = 1;
+      b.CellOpen[n] = CellOpen::Opened;
       ++game.OpenedCount;
       if (b.CellValue[n] == 0) queue[++write] = n;
     }
@@ -110,17 +110,17 @@ ClosedNeighbours SurveyClosed(const Board& b, int16_t cell, std::span<const int1
   ClosedNeighbours out;
   for (const int16_t d : directions) {
     const int16_t n = InDirection(around, d);
-    if (n == -1 || b.CellOpen[n] != 0) continue;
+    if (n == -1 || b.CellOpen[n] == CellOpen::Opened) continue;
     out.cells[out.count++] = n;
-    if (b.CellMark[n] == kFlagMark) ++out.flags;
-    if (b.CellMark[n] == kNoMark) ++out.unmarked;
+    if (b.CellMark[n] == CellMark::Flag) ++out.flags;
+    if (b.CellMark[n] == CellMark::None) ++out.unmarked;
   }
   return out;
 }
 
 void PlaceFlag(Game& game, int16_t p) {
-  game.hooks.ShowCellMark(p, kFlagMark, kOverlayNone);
-  game.board.CellMark[p] = kFlagMark;
+  game.hooks.ShowCellMark(p, CellMark::Flag, kOverlayNone);
+  game.board.CellMark[p] = CellMark::Flag;
   --game.MinesLeft;
 }
 
@@ -128,17 +128,17 @@ void CycleMark(Game& game, int16_t p) {
   Board& b = game.board;
   game.hooks.PlaySoundCue(kCueMark, Sound(game));
   switch (b.CellMark[p]) {
-    case kNoMark:
+    case CellMark::None:
       PlaceFlag(game, p);
       break;
-    case kFlagMark:
-      game.hooks.ShowCellMark(p, kQuestionMark, kOverlayNone);
-      b.CellMark[p] = kQuestionMark;
+    case CellMark::Flag:
+      game.hooks.ShowCellMark(p, CellMark::Question, kOverlayNone);
+      b.CellMark[p] = CellMark::Question;
       ++game.MinesLeft;
       break;
-    case kQuestionMark:
-      game.hooks.ShowCellMark(p, kNoMark, kOverlayNone);
-      b.CellMark[p] = kNoMark;
+    case CellMark::Question:
+      game.hooks.ShowCellMark(p, CellMark::None, kOverlayNone);
+      b.CellMark[p] = CellMark::None;
       break;
     default:
       break;
@@ -151,10 +151,10 @@ bool Chord(Game& game, int16_t p) {
   const ClosedNeighbours closed = SurveyClosed(b, p);
   if (closed.flags != b.CellValue[p]) return false;
   bool opened = false;
-  for (int i = 0; i < closed.count && game.GameState == kPlaying; ++i) {
+  for (int i = 0; i < closed.count && game.GameState == GameState::Playing; ++i) {
     // Read afresh: an earlier opening's region may have opened it.
     const int16_t n = closed.cells[i];
-    if (b.CellMark[n] != kFlagMark && b.CellOpen[n] == 0) {
+    if (b.CellMark[n] != CellMark::Flag && b.CellOpen[n] == CellOpen::Closed) {
       OpenCell(game, n);
       opened = true;
     }

@@ -7,6 +7,8 @@
 #include <QRect>
 #include <QString>
 
+#include "rules/game.h"
+
 class QAccessibleEvent;
 
 namespace varnelle {
@@ -22,7 +24,7 @@ struct BoardSpeech {
   QString cell;    // row, column and look in words
   QString status;  // time, mines and how the game ended, in words
   int mines = 0;
-  int gameState = 0;
+  GameState gameState = GameState::Playing;
   bool operator==(const BoardSpeech&) const = default;
 };
 

@@ -30,7 +30,7 @@ const Rows kForcedCorner = {"*!oooo", "oooooo", "oooooo", "oooooo", "ooooo."};
 
 // --- What a command costs, and when it does nothing -------------------------
 
-class EndedGameTest : public ::testing::TestWithParam<int16_t> {};
+class EndedGameTest : public ::testing::TestWithParam<GameState> {};
 
 TEST_P(EndedGameTest, ChangesNothingNotEvenTheTime) {
   PilotGame t;
@@ -47,8 +47,8 @@ TEST_P(EndedGameTest, ChangesNothingNotEvenTheTime) {
   EXPECT_EQ(t.platform.log, Lines{});
 }
 
-INSTANTIATE_TEST_SUITE_P(States, EndedGameTest, ::testing::Values(1, 2),
-                         [](const auto& info) { return info.param == 1 ? "Lost" : "Won"; });
+INSTANTIATE_TEST_SUITE_P(States, EndedGameTest, ::testing::Values(GameState::Lost, GameState::Won),
+                         [](const auto& info) { return info.param == GameState::Lost ? "Lost" : "Won"; });
 
 struct PenaltyCase {
   const char* name;
@@ -133,16 +133,16 @@ TEST_P(QuestionMarkTest, KeepsItsMark) {
   t.Set(c.before);
   std::vector<int16_t> questioned;
   for (int16_t i = 0; i < t.game.board.CellCount; ++i) {
-    if (t.game.board.CellMark[i] == kQuestionMark) questioned.push_back(i);
+    if (t.game.board.CellMark[i] == CellMark::Question) questioned.push_back(i);
   }
 
   RunAutoPilot(t.game);
 
   EXPECT_EQ(PictureOf(t.game.board), Picture(c.after));
   EXPECT_EQ(t.game.MinesLeft, c.minesLeftAfter);
-  EXPECT_EQ(t.game.GameState, kPlaying);
+  EXPECT_EQ(t.game.GameState, GameState::Playing);
   for (const int16_t i : questioned)
-    EXPECT_EQ(t.game.board.CellMark[i], kQuestionMark) << "cell " << i;
+    EXPECT_EQ(t.game.board.CellMark[i], CellMark::Question) << "cell " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(Phases, QuestionMarkTest, ::testing::ValuesIn(kQuestionMarkCases),
@@ -169,8 +169,8 @@ TEST_P(FlaggingTest, FlagsOnlyUnmarkedCellsDrawingEachBeforeItChanges) {
   for (const std::string& line : t.platform.log) {
     if (line.starts_with("ShowCellMark") || line == "RefreshSurface") flagging.push_back(line);
   }
-  Lines expected = {"ShowCellMark 1 new=1 overlay=0 mark=0",
-                    "ShowCellMark 2 new=1 overlay=0 mark=0"};
+  Lines expected = {"ShowCellMark 1 new=flag overlay=0 mark=none",
+                    "ShowCellMark 2 new=flag overlay=0 mark=none"};
   if (GetParam() == Edition::B) {
     expected = {expected[0], "RefreshSurface", expected[1], "RefreshSurface"};
   }
@@ -193,15 +193,15 @@ TEST(AutoPilot, WinInTheLastSearchRunsOneMoreFlaggingPass) {
 
   RunAutoPilot(t.game);
 
-  EXPECT_EQ(t.game.GameState, kWon);
+  EXPECT_EQ(t.game.GameState, GameState::Won);
   EXPECT_EQ(t.game.MinesLeft, 0);
-  EXPECT_EQ(t.game.board.CellMark[t.Cell(5, 3)], kFlagMark);
+  EXPECT_EQ(t.game.board.CellMark[t.Cell(5, 3)], CellMark::Flag);
   EXPECT_EQ(t.platform.caption, kAutoPilotCaptions[1]);
   const Lines& log = t.platform.log;
   const auto win = std::find(log.begin(), log.end(), "CheckBestTime 1000");
   ASSERT_NE(win, log.end());
   EXPECT_EQ(Lines(win + 1, log.end()),
-            (Lines{Caption(1), "ShowCellMark 23 new=1 overlay=0 mark=0", Caption(2)}));
+            (Lines{Caption(1), "ShowCellMark 23 new=flag overlay=0 mark=none", Caption(2)}));
 }
 
 // The player's wrong flag on (1,0) is trusted: the chord of (2,0) opens the
@@ -213,7 +213,7 @@ TEST(AutoPilot, WrongPlayerFlagLosesInChordingAndStops) {
 
   RunAutoPilot(t.game);
 
-  EXPECT_EQ(t.game.GameState, kLost);
+  EXPECT_EQ(t.game.GameState, GameState::Lost);
   EXPECT_EQ(PictureOf(t.game.board), Picture({"*F.ooo", "oooooo", "oooooo", "oooooo", "oooooo"}));
   EXPECT_EQ(t.platform.LogStartingWith("PlaySoundCue ").size(), 1u) << "opened after the loss";
   EXPECT_EQ(t.platform.caption, kAutoPilotCaptions[1]);
@@ -252,16 +252,16 @@ TEST_P(RandomBoardTest, NeverOpensAMineFlagsOnlyMinesAndStops) {
     const auto first = static_cast<int16_t>((seed * 7919) % b.CellCount);
     RelocateMine(game, first);
     OpenCell(game, first);
-    if (game.GameState != kPlaying) continue;  // the first opening already won
+    if (game.GameState != GameState::Playing) continue;  // the first opening already won
     const int16_t openedBefore = game.OpenedCount;
     platform.log.clear();
 
     RunAutoPilot(game);
 
-    ASSERT_NE(game.GameState, kLost) << "opened a mine";
+    ASSERT_NE(game.GameState, GameState::Lost) << "opened a mine";
     int16_t flags = 0;
     for (int16_t i = 0; i < b.CellCount; ++i) {
-      if (b.CellMark[i] != kFlagMark) continue;
+      if (b.CellMark[i] != CellMark::Flag) continue;
       ++flags;
       ASSERT_TRUE(IsMined(b, i)) << "flag on safe cell " << i;
     }
@@ -271,7 +271,7 @@ TEST_P(RandomBoardTest, NeverOpensAMineFlagsOnlyMinesAndStops) {
     totalFlags += flags;
     totalOpened += game.OpenedCount - openedBefore;
 
-    if (game.GameState == kPlaying) {
+    if (game.GameState == GameState::Playing) {
       // Where it stopped, no rule applies any more: a second command finds
       // nothing in one pass.
       const std::vector<std::string> stopped = PictureOf(b);
@@ -335,7 +335,8 @@ TEST_P(RecordedRunsTest, RepeatEveryStep) {
       if (PictureOf(game.board) != before) ++worked;
       for (const std::string& line : p.platform.log) digest = Fnv1a(digest, line);
       for (const std::string& row : PictureOf(game.board)) digest = Fnv1a(digest, row);
-      digest = Fnv1a(digest, std::to_string(game.GameState) + " " +
+      // The state as its number, the digest's own record of it.
+      digest = Fnv1a(digest, std::to_string(static_cast<int>(game.GameState)) + " " +
                                  std::to_string(game.MinesLeft) + " " +
                                  std::to_string(game.ElapsedTime));
     }
@@ -346,9 +347,9 @@ TEST_P(RecordedRunsTest, RepeatEveryStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, RecordedRunsTest,
-    ::testing::Values(RecordedRuns{"Expert", 30, 16, 66, 30, 0x52a402c7c8d24275},
-                      RecordedRuns{"Intermediate", 16, 16, 27, 30, 0xf3f659575a1716c7},
-                      RecordedRuns{"Largest", 50, 50, 250, 12, 0x23bd46773545a429}),
+    ::testing::Values(RecordedRuns{"Expert", 30, 16, 66, 30, 0x75ab468991b1fabf},
+                      RecordedRuns{"Intermediate", 16, 16, 27, 30, 0xdb2a38ea57920ee3},
+                      RecordedRuns{"Largest", 50, 50, 250, 12, 0x1bc41e5267c1b979}),
     testing::CaseName());
 
 }  // namespace

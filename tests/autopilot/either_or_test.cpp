@@ -87,10 +87,10 @@ struct SearchCase {
   Rows before;
   int column;  // the examined cell; all three of its corners are searched
   int row;
-  int16_t progressBefore;
+  bool progressBefore;
   Rows after;
-  int16_t progressAfter;
-  int16_t stateAfter;
+  bool progressAfter;
+  GameState stateAfter;
   std::optional<std::vector<int16_t>> openOrder;  // cells drawn opened, in order
 };
 
@@ -104,37 +104,38 @@ const SearchCase kSearchCases[] = {
       "ooo.*o..oo",
       "ooooooo.oo",
       "oooooooooo",
-      "oooooooooo"}, 4, 3, 0,
+      "oooooooooo"}, 4, 3, false,
      {"oooooooooo",
       "oooooooooo",
       "ooo.*ooooo",
       "oooooooooo",
       "oooooooooo",
-      "oooooooooo"}, 1, 0, std::vector<int16_t>{26, 27, 37}},  // 37 by the region of 27
+      "oooooooooo"}, true, GameState::Playing,
+     std::vector<int16_t>{26, 27, 37}},  // 37 by the region of 27
     {"ApexDownBottomApex",
      {"oooooooooo",
       "oooooooooo",
       "ooooooo.oo",
       "ooo.*oo.oo",
       "ooooo.oooo",
-      "oooooooooo"}, 4, 2, 0,
+      "oooooooooo"}, 4, 2, false,
      {"oooooooooo",
       "oooooooooo",
       "oooooooooo",
       "ooo.*ooooo",
       "oooooooooo",
-      "oooooooooo"}, 1, 0, std::vector<int16_t>{27, 37, 45}},
+      "oooooooooo"}, true, GameState::Playing, std::vector<int16_t>{27, 37, 45}},
     {"EdgeCellSkipsMissingDirections",
      {".*..oooo",
       "ooo.oooo",
       "oooooooo",
       "oooooooo",
-      "oooooooo"}, 0, 1, 0,
+      "oooooooo"}, 0, 1, false,
      {".*oooooo",
       "oooooooo",
       "oooooooo",
       "oooooooo",
-      "oooooooo"}, 1, 0, std::vector<int16_t>{2, 3, 11}},
+      "oooooooo"}, true, GameState::Playing, std::vector<int16_t>{2, 3, 11}},
     // Twins (4,2), (5,2) and (5,3) in table order; (6,2) is shared by the
     // first two, (7,2) belongs to the second only.
     {"SecondTwinSkipsWhatTheFirstOpened",
@@ -143,39 +144,39 @@ const SearchCase kSearchCases[] = {
       "ooo*oo..oo",
       "ooo.oooooo",
       "oooooooooo",
-      "oooooooooo"}, 4, 3, 0,
+      "oooooooooo"}, 4, 3, false,
      {"oooooooooo",
       "oooooooo*o",
       "ooo*oooooo",
       "ooo.oooooo",
       "oooooooooo",
-      "oooooooooo"}, 1, 0, std::vector<int16_t>{13, 26, 27}},
+      "oooooooooo"}, true, GameState::Playing, std::vector<int16_t>{13, 26, 27}},
     {"QuestionMarksAreNeitherCountedNorOpened",
      {"oooooooooo",
       "oooooooooo",
       "ooo.*?..oo",
       "ooooooo?oo",
       "oooooooooo",
-      "oooooooooo"}, 4, 3, 0,
+      "oooooooooo"}, 4, 3, false,
      {"oooooooooo",
       "oooooooooo",
       "ooo.*?oooo",
       "ooooooo?oo",
       "oooooooooo",
-      "oooooooooo"}, 1, 0, std::vector<int16_t>{26, 27}},
+      "oooooooooo"}, true, GameState::Playing, std::vector<int16_t>{26, 27}},
     {"PairNotAroundOneCornerOpensNothing",
      {"oooooooooo",
       "oooooooooo",
       "oooo*o..oo",
       "ooooooo.oo",
       "oo.ooooooo",
-      "oooooooooo"}, 4, 3, 1,
+      "oooooooooo"}, 4, 3, true,
      {"oooooooooo",
       "oooooooooo",
       "oooo*o..oo",
       "ooooooo.oo",
       "oo.ooooooo",
-      "oooooooooo"}, 1, 0, std::vector<int16_t>{}},
+      "oooooooooo"}, true, GameState::Playing, std::vector<int16_t>{}},
     // The only twin shows 2: its own flag would clear its other neighbours,
     // but a different number is never used.
     {"TwinWithAnotherNumberIsNotUsed",
@@ -184,40 +185,40 @@ const SearchCase kSearchCases[] = {
       "ooo.*o.Xoo",
       "ooooooo.oo",
       "oooooooooo",
-      "oooooooooo"}, 4, 3, 1,
+      "oooooooooo"}, 4, 3, true,
      {"oooooooooo",
       "oooooooooo",
       "ooo.*o.Xoo",
       "ooooooo.oo",
       "oooooooooo",
-      "oooooooooo"}, 1, 0, std::vector<int16_t>{}},
+      "oooooooooo"}, true, GameState::Playing, std::vector<int16_t>{}},
     // The two closed cells of (0,1) meet only at corners cut off by the edge.
     {"EdgeCornerWithTooFewTrianglesOpensNothing",
      {"*ooooooo",
       "oooooooo",
       ".ooooooo",
       "oooooooo",
-      "oooooooo"}, 0, 1, 1,
+      "oooooooo"}, 0, 1, true,
      {"*ooooooo",
       "oooooooo",
       ".ooooooo",
       "oooooooo",
-      "oooooooo"}, 1, 0, std::vector<int16_t>{}},
+      "oooooooo"}, true, GameState::Playing, std::vector<int16_t>{}},
     // The first twin's empty (7,2) opens the rest of the board, the safe
     // pair cell too; the second twin then meets the mine and stops.
-    {"WinMidSearchStopsWithProgressZero",
+    {"WinMidSearchStopsWithProgressCleared",
      {"..........",
       "..........",
       "....*o....",
       "oooooooooo",
       "oooooooooo",
-      "oooooooooo"}, 4, 3, 0,
+      "oooooooooo"}, 4, 3, false,
      {"oooooooooo",
       "oooooooooo",
       "oooo*ooooo",
       "oooooooooo",
       "oooooooooo",
-      "oooooooooo"}, 0, 2, std::nullopt},
+      "oooooooooo"}, false, GameState::Won, std::nullopt},
 };
 // clang-format on
 
@@ -233,7 +234,7 @@ TEST_P(EitherOrSearchTest, OpensWhatTheTwinsProveSafe) {
   const int16_t first =
       OrientationOf(t.game.board, cell) == 1 ? kFirstCornerApexUp : kFirstCornerApexDown;
 
-  int16_t progress = c.progressBefore;
+  bool progress = c.progressBefore;
   for (int16_t corner = first; corner < first + kCornersPerCell; ++corner) {
     EitherOrSearch(t.game, cell, corner, progress);
   }

@@ -34,7 +34,7 @@ class PilotGame : public FakeGame {
 
   int16_t CountOpened() const {
     int16_t n = 0;
-    for (int16_t i = 0; i < game.board.CellCount; ++i) n += game.board.CellOpen[i];
+    for (int16_t i = 0; i < game.board.CellCount; ++i) n += game.board.CellOpen[i] == CellOpen::Opened;
     return n;
   }
 };

@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Editions, BuiltInArtTest,
 TEST(ShownLookTest, RepaintedLostBoardReadsBackAsPainted) {
   for (bool hidden : {false, true}) {
     DrawnGame d(Edition::A, {"*XF?.", "!.o..", ".....", "....*", "oo..."}, 2);
-    d.game.GameState = 1;
+    d.game.GameState = GameState::Lost;
     d.game.ExplodedCell = 0;
     d.platform.checks[MenuItem::Menu_Game_BombVisi] = hidden;
     RepaintWindow(d.game, d.renderer);
@@ -85,7 +85,7 @@ TEST(ShownLookTest, EditionBLossShowsTheExplodedMineAndTheOthers) {
   DrawnGame d(Edition::B, {"o*...", ".....", ".....", ".....", "....*"});
   const PixelRect box = CellBox(d.game.board, 1, 1);
   PointerPress(d.game, Button::Left, {}, box.x + 10, box.y + 7);
-  ASSERT_EQ(d.game.GameState, 1);
+  ASSERT_EQ(d.game.GameState, GameState::Lost);
   EXPECT_EQ(ShownLook(d.game, d.renderer.surface, d.renderer.sheet, 1), CellImage::Exploded);
   EXPECT_EQ(ShownLook(d.game, d.renderer.surface, d.renderer.sheet, 24), CellImage::Mine);
   EXPECT_EQ(ShownLook(d.game, d.renderer.surface, d.renderer.sheet, 2), CellImage::Closed);
@@ -109,7 +109,7 @@ TEST(CellAnnouncementTest, CountsRowAndColumnFromOneAndNamesTheLook) {
   EXPECT_EQ(CellAnnouncement(game, 24, CellImage::Flag), "5行 5列 旗");
   game.ElapsedTime = 12;
   game.MinesLeft = -1;
-  game.GameState = 1;
+  game.GameState = GameState::Lost;
   EXPECT_EQ(StatusAnnouncement(game), "時間 12秒 残りの爆弾 -1 負け");
 }
 

@@ -32,8 +32,8 @@ struct PointerFixture : ::testing::Test, testing::FakeGame {
 TEST_F(PointerFixture, FirstLeftPressOnAMineOpensItAsSafe) {
   Load({"*.*.*", ".....", ".....", ".....", "....."});
   Press(Button::Left, 0);
-  EXPECT_EQ(game.GameState, kPlaying);
-  EXPECT_EQ(game.board.CellOpen[0], 1);
+  EXPECT_EQ(game.GameState, GameState::Playing);
+  EXPECT_EQ(game.board.CellOpen[0], CellOpen::Opened);
   EXPECT_EQ(testing::MinesOn(game.board), 3);
   EXPECT_TRUE(testing::NeighbourCountsConsistent(game.board));
 }
@@ -43,8 +43,8 @@ TEST_F(PointerFixture, FlaggedCellIgnoresALeftPressAndItIsNoFirstOpening) {
   Press(Button::Left, 0);
   EXPECT_TRUE(platform.log.empty());
   Press(Button::Left, 2);  // still the first opening: the mine moves away
-  EXPECT_EQ(game.GameState, kPlaying);
-  EXPECT_EQ(game.board.CellOpen[2], 1);
+  EXPECT_EQ(game.GameState, GameState::Playing);
+  EXPECT_EQ(game.board.CellOpen[2], CellOpen::Opened);
 }
 
 struct ChordPress {
@@ -61,7 +61,7 @@ TEST_P(ChordModifiers, ChordOnlyWithCtrlAloneOrTheLock) {
   platform.checks[MenuItem::Menu_Game_CTRLLOCK] = c.lock;
   Load({"o.X..", ".....", ".....", ".....", "....."});
   Press(Button::Left, 0, c.modifiers);
-  EXPECT_EQ(game.board.CellOpen[1] == 1, c.chords);
+  EXPECT_EQ(game.board.CellOpen[1] == CellOpen::Opened, c.chords);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -79,14 +79,14 @@ TEST_F(PointerFixture, RightPressCyclesMarksOnClosedCellsOnly) {
   Press(Button::Right, 0);
   EXPECT_TRUE(platform.log.empty());
   Press(Button::Right, 1);
-  EXPECT_EQ(game.board.CellMark[1], kFlagMark);
+  EXPECT_EQ(game.board.CellMark[1], CellMark::Flag);
   Press(Button::Middle, 2);
-  EXPECT_EQ(game.board.CellMark[2], kNoMark);
+  EXPECT_EQ(game.board.CellMark[2], CellMark::None);
 }
 
 TEST_F(PointerFixture, AfterTheGameEndedCellsIgnorePressesButTheFaceWorks) {
   Load({".....", ".....", ".....", ".....", "....*"});
-  for (int16_t state : {1, 2}) {
+  for (GameState state : {GameState::Lost, GameState::Won}) {
     game.GameState = state;
     platform.log.clear();
     Press(Button::Left, 3);
@@ -113,20 +113,20 @@ TEST_F(PointerFixture, FaceHitAreaLeavesOutThePicturesTopLine) {
 TEST_F(PointerFixture, ReleaseShowsTheFaceOfTheGameState) {
   Load({".....", ".....", ".....", ".....", "....*"});
   PointerRelease(game);
-  game.GameState = kLost;
-  game.MinesHiddenAtLoss = 0;
+  game.GameState = GameState::Lost;
+  game.MinesHiddenAtLoss = false;
   platform.checks[MenuItem::Menu_Game_BombVisi] = true;  // toggled after the loss
   PointerRelease(game);
-  EXPECT_EQ(game.MinesHiddenAtLoss, 0);  // the board still shows the mines
-  game.GameState = kWon;
+  EXPECT_FALSE(game.MinesHiddenAtLoss);  // the board still shows the mines
+  game.GameState = GameState::Won;
   PointerRelease(game);
   EXPECT_EQ(platform.log, (Lines{"DrawFace 1", "DrawFace 3"}));
 }
 
 struct ThresholdCase {
   const char* name;
-  int16_t state;
-  int16_t hiddenAtLoss;
+  GameState state;
+  bool hiddenAtLoss;
   int16_t opened;
   bool repaints;
 };
@@ -147,16 +147,16 @@ TEST_P(FaceRelease, RepaintsOnlyWhenManyCellsChanged) {
   EXPECT_EQ(platform.LogStartingWith("RepaintWindow").size(), c.repaints ? 1u : 0u);
   EXPECT_EQ(platform.LogStartingWith("ShowClosedCell").size(), c.repaints ? 0u : 64u);
   EXPECT_FALSE(game.FacePressed);
-  EXPECT_EQ(game.GameState, kPlaying);
+  EXPECT_EQ(game.GameState, GameState::Playing);
 }
 
 INSTANTIATE_TEST_SUITE_P(Beginner, FaceRelease,
-                         ::testing::Values(ThresholdCase{"Playing32", 0, 0, 32, false},
-                                           ThresholdCase{"Playing33", 0, 0, 33, true},
-                                           ThresholdCase{"LostMinesShown26", 1, 0, 26, true},
-                                           ThresholdCase{"LostMinesShown25", 1, 0, 25, false},
-                                           ThresholdCase{"LostMinesHidden32", 1, -1, 32, false},
-                                           ThresholdCase{"Won26", 2, 0, 26, true}),
+                         ::testing::Values(ThresholdCase{"Playing32", GameState::Playing, false, 32, false},
+                                           ThresholdCase{"Playing33", GameState::Playing, false, 33, true},
+                                           ThresholdCase{"LostMinesShown26", GameState::Lost, false, 26, true},
+                                           ThresholdCase{"LostMinesShown25", GameState::Lost, false, 25, false},
+                                           ThresholdCase{"LostMinesHidden32", GameState::Lost, true, 32, false},
+                                           ThresholdCase{"Won26", GameState::Won, false, 26, true}),
                          testing::CaseName());
 
 TEST(PointerEditionB, RefreshesAfterAMarkAndAlwaysStartsANewGame) {
@@ -167,7 +167,7 @@ TEST(PointerEditionB, RefreshesAfterAMarkAndAlwaysStartsANewGame) {
   platform.log.clear();
   const PixelRect box = CellBox(game.board, 1, 1);
   PointerPress(game, Button::Right, {}, box.x + 10, box.y + 7);
-  EXPECT_EQ(platform.log, (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 1 new=1 overlay=0 mark=0",
+  EXPECT_EQ(platform.log, (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 1 new=flag overlay=0 mark=none",
                                  "RefreshSurface"}));
   game.FacePressed = true;
   platform.log.clear();

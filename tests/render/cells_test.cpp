@@ -98,8 +98,8 @@ TEST(CellDrawing, StateChangedBeforeTheDrawingGivesTheSamePicture) {
   DrawnGame stateFirst(Edition::A, kSevenBoard);
   const int16_t cell = rulesOrder.Cell(3, 3);
   CycleMark(rulesOrder.game, cell);  // draws the flag, then marks the cell
-  stateFirst.game.board.CellMark[cell] = kFlagMark;
-  stateFirst.game.hooks.ShowCellMark(cell, kFlagMark, kOverlayNone);
+  stateFirst.game.board.CellMark[cell] = CellMark::Flag;
+  stateFirst.game.hooks.ShowCellMark(cell, CellMark::Flag, kOverlayNone);
   EXPECT_TRUE(Differences(rulesOrder.Pixels(), stateFirst.Pixels()).empty());
   EXPECT_EQ(LookAt(stateFirst, cell), CellImage::Flag);
 }
@@ -108,7 +108,7 @@ TEST(CellDrawing, ShowingAnOpenedCellAgainChangesNoPixel) {
   DrawnGame d(Edition::A, {".....", ".o*..", ".....", ".....", "....."});
   const Surface before = d.Pixels();
   d.game.hooks.ShowOpenedCell(d.Cell(1, 1));
-  d.game.hooks.ShowCellMark(d.Cell(1, 1), 1, kOverlayNone);
+  d.game.hooks.ShowCellMark(d.Cell(1, 1), CellMark::Flag, kOverlayNone);
   EXPECT_TRUE(Differences(before, d.Pixels()).empty());
   EXPECT_TRUE(d.platform.rects.empty());
 }
@@ -159,7 +159,7 @@ TEST_P(LossDrawing, RevealFollowsTheOptionAtTheLossAndRepaintTheOptionNow) {
   DrawnGame d(Edition::A, kLossBoard);
   d.platform.checks[MenuItem::Menu_Game_BombVisi] = c.hiddenAtLoss;
   OpenCell(d.game, d.Cell(kLostColumn, kLostRow));
-  ASSERT_EQ(d.game.GameState, kLost);
+  ASSERT_EQ(d.game.GameState, GameState::Lost);
   ExpectLossLooks(d, c.hiddenAtLoss ? kMinesHidden : kMinesShown);
 
   d.platform.checks[MenuItem::Menu_Game_BombVisi] = c.hiddenAtRepaint;
@@ -178,7 +178,7 @@ TEST(CellDrawing, WinFlagsEveryClosedCellAlsoAfterARepaint) {
   DrawnGame d(Edition::A, {"X!*oo", "ooooo", "oo.oo", "ooooo", "oooo*"});
   const std::vector<int16_t> mines = {d.Cell(0, 0), d.Cell(1, 0), d.Cell(2, 0), d.Cell(4, 4)};
   OpenCell(d.game, d.Cell(2, 2));
-  ASSERT_EQ(d.game.GameState, kWon);
+  ASSERT_EQ(d.game.GameState, GameState::Won);
   for (int16_t cell : mines) EXPECT_EQ(LookAt(d, cell), CellImage::Flag) << cell;
   RepaintWindow(d.game, d.renderer);
   for (int16_t cell : mines) EXPECT_EQ(LookAt(d, cell), CellImage::Flag) << cell;
@@ -268,13 +268,13 @@ const std::vector<Scenario>& Scenarios() {
          CycleMark(d.game, d.Cell(7, 5));
          CycleMark(d.game, d.Cell(7, 5));
          OpenCell(d.game, d.Cell(0, 0));
-         ASSERT_EQ(d.game.GameState, kWon);
+         ASSERT_EQ(d.game.GameState, GameState::Won);
        }},
       {"WinOverAFlag", kWinBoard,
        [](DrawnGame& d) {
          CycleMark(d.game, d.Cell(7, 5));
          OpenCell(d.game, d.Cell(0, 0));
-         ASSERT_EQ(d.game.GameState, kWon);
+         ASSERT_EQ(d.game.GameState, GameState::Won);
        }},
   };
   return scenarios;
@@ -412,7 +412,7 @@ TEST(Presenting, EditionBWithOpenAtOnceShowsMarksOnlyAtTheNextRefresh) {
   DrawnGame d(Edition::B, kPlayBoard);
   d.platform.checks[MenuItem::Menu_Game_AllOpen] = true;
   const Surface before = d.platform.screen;
-  d.game.hooks.ShowCellMark(d.Cell(3, 3), 1, kOverlayNone);
+  d.game.hooks.ShowCellMark(d.Cell(3, 3), CellMark::Flag, kOverlayNone);
   EXPECT_TRUE(Differences(before, d.platform.screen).empty());
   d.game.hooks.RefreshSurface();
   EXPECT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());

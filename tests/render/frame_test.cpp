@@ -284,19 +284,20 @@ TEST(Frame, DrawFaceCopiesTheFaceAndIgnoresUnknownStates) {
 TEST(Frame, EditionBDrawFaceRefreshesEvenWithoutAFace) {
   DrawnGame d(Edition::B, BlankRows(8, 8));
   d.platform.checks[MenuItem::Menu_Game_AllOpen] = true;
-  d.game.hooks.ShowCellMark(d.Cell(2, 2), 1, kOverlayNone);
+  d.game.hooks.ShowCellMark(d.Cell(2, 2), CellMark::Flag, kOverlayNone);
   EXPECT_FALSE(Differences(d.platform.screen, d.Pixels()).empty());
   DrawFace(d.game, d.renderer, 0);
   EXPECT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());
 }
 
 TEST(Frame, RepaintShowsFaceByGameState) {
-  const std::pair<int16_t, int16_t> cases[] = {{0, kFaceSmile}, {1, kFaceLost}, {2, kFaceWon}};
+  const std::pair<GameState, int16_t> cases[] = {
+      {GameState::Playing, kFaceSmile}, {GameState::Lost, kFaceLost}, {GameState::Won, kFaceWon}};
   for (const auto& [state, face] : cases) {
     DrawnGame d(Edition::A, BlankRows(8, 8));
     d.game.GameState = state;
     RepaintWindow(d.game, d.renderer);
-    EXPECT_TRUE(ShowsSprite(d, {45, 11, 20, 22}, FaceRect(face))) << state;
+    EXPECT_TRUE(ShowsSprite(d, {45, 11, 20, 22}, FaceRect(face))) << testing::NameOf(state);
   }
 }
 

@@ -84,23 +84,23 @@ TEST_F(LifecycleFixture, LaterNewGamesKeepOptionsAndSizeOnce) {
 
 TEST_F(LifecycleFixture, NewGameResetsTheCountersAndTheBoard) {
   NewGame(game);
-  game.board.CellOpen[3] = 1;
-  game.board.CellMark[4] = kQuestionMark;
-  game.GameState = kLost;
+  game.board.CellOpen[3] = CellOpen::Opened;
+  game.board.CellMark[4] = CellMark::Question;
+  game.GameState = GameState::Lost;
   game.ElapsedTime = 99;
   game.OpenedCount = 5;
   game.FacePressed = true;
   game.ExplodedCell = 9;
-  game.DialogResult = 1;
+  game.DialogAccepted = true;
   NewGame(game);
-  EXPECT_EQ(game.GameState, kPlaying);
+  EXPECT_EQ(game.GameState, GameState::Playing);
   EXPECT_EQ(game.ElapsedTime, 0);
   EXPECT_EQ(game.OpenedCount, 0);
   EXPECT_FALSE(game.FacePressed);
   EXPECT_EQ(game.ExplodedCell, kNoCell);
-  EXPECT_EQ(game.DialogResult, 0);
-  EXPECT_EQ(game.board.CellOpen[3], 0);
-  EXPECT_EQ(game.board.CellMark[4], kNoMark);
+  EXPECT_FALSE(game.DialogAccepted);
+  EXPECT_EQ(game.board.CellOpen[3], CellOpen::Closed);
+  EXPECT_EQ(game.board.CellMark[4], CellMark::None);
   EXPECT_TRUE(testing::NeighbourCountsConsistent(game.board));
 }
 
@@ -178,7 +178,7 @@ TEST_F(LifecycleFixture, TickWhileMinimisedIsLost) {
 
 TEST_F(LifecycleFixture, TickAfterTheGameEndedStopsTheTimerAndKeepsTheCaption) {
   platform.caption = "T: 5 R:0";
-  game.GameState = kWon;
+  game.GameState = GameState::Won;
   TimerTick(game);
   EXPECT_EQ(platform.log, (Lines{"SetTimerEnabled 0"}));
   EXPECT_EQ(platform.caption, "T: 5 R:0");
@@ -258,25 +258,25 @@ TEST(BoardDump, WritesTwoDigitsAndACommaPerCellAndBreaksEachRow) {
 TEST_F(LifecycleFixture, ResetBoardUndrawsColumnByColumnBeforeClearing) {
   NewGame(game);
   testing::SetBoardFromPicture(game, {"o....", ".....", ".....", ".....", "....*"});
-  game.GameState = kLost;
+  game.GameState = GameState::Lost;
   platform.log.clear();
   game.hooks.ShowClosedCell = [&](int16_t cell) {
     platform.log.push_back("ShowClosedCell " + std::to_string(cell) +
-                           " state=" + std::to_string(game.GameState) +
-                           " open=" + std::to_string(game.board.CellOpen[cell]));
+                           " state=" + std::string(testing::NameOf(game.GameState)) +
+                           " open=" + std::string(testing::NameOf(game.board.CellOpen[cell])));
   };
   ResetBoard(game);
   const Lines undraw = platform.LogStartingWith("ShowClosedCell");
   ASSERT_EQ(undraw.size(), 25u);
-  EXPECT_EQ(undraw[0], "ShowClosedCell 0 state=1 open=1");
-  EXPECT_EQ(undraw[1], "ShowClosedCell 5 state=1 open=0");  // column 0, row 1
-  EXPECT_EQ(undraw[5], "ShowClosedCell 1 state=1 open=0");
+  EXPECT_EQ(undraw[0], "ShowClosedCell 0 state=lost open=opened");
+  EXPECT_EQ(undraw[1], "ShowClosedCell 5 state=lost open=closed");  // column 0, row 1
+  EXPECT_EQ(undraw[5], "ShowClosedCell 1 state=lost open=closed");
   const Lines tail(platform.log.begin() + 25, platform.log.end());
   EXPECT_EQ(tail, (Lines{"SetTimerInterval 1000", "SetTimerEnabled 1", "SetCaption T: 0 R: 1",
                          "SetOuterWidth 82", "SetOuterHeight 132", "DrawCounters", "DrawFace 1",
                          "ShowWindow"}));
-  EXPECT_EQ(game.GameState, kPlaying);
-  EXPECT_EQ(game.board.CellOpen[0], 0);
+  EXPECT_EQ(game.GameState, GameState::Playing);
+  EXPECT_EQ(game.board.CellOpen[0], CellOpen::Closed);
   EXPECT_EQ(testing::MinesOn(game.board), 1);
 }
 

@@ -97,7 +97,7 @@ TEST(Relocation, AllButOneMinedBoardIsWonByTheFirstOpening) {
   EXPECT_EQ(MinesOn(g.board), 24);
   EXPECT_TRUE(NeighbourCountsConsistent(g.board));
   OpenCell(g, mined);
-  EXPECT_EQ(g.GameState, kWon);
+  EXPECT_EQ(g.GameState, GameState::Won);
 }
 
 }  // namespace

@@ -34,10 +34,10 @@ TEST_F(OptionsFixture, PresetsAndScalesOutsideTheirTablesDoNothing) {
 
 TEST_F(OptionsFixture, CheckedPresetDoesNothing) {
   const auto cells = game.board.CellValue;
-  game.board.CellOpen[5] = 1;
+  game.board.CellOpen[5] = CellOpen::Opened;
   ChoosePreset(game, 1);
   EXPECT_TRUE(platform.log.empty());
-  EXPECT_EQ(game.board.CellOpen[5], 1);
+  EXPECT_EQ(game.board.CellOpen[5], CellOpen::Opened);
   EXPECT_EQ(game.board.CellValue, cells);
 }
 
@@ -84,14 +84,14 @@ TEST_F(OptionsFixture, BoardSizeDialogOkStartsACustomGameEvenOnTheSameSize) {
     EXPECT_EQ(Checked(item), item == MenuItem::Menu_Game_Change);
   }
   EXPECT_EQ(platform.caption, "Varnelle");
-  EXPECT_EQ(game.DialogResult, 0);  // the new game cleared it again
+  EXPECT_FALSE(game.DialogAccepted);  // the new game cleared it again
 }
 
 TEST_F(OptionsFixture, BoardSizeDialogCancelChangesNothing) {
-  game.board.CellOpen[3] = 1;
+  game.board.CellOpen[3] = CellOpen::Opened;
   ChangeBoard(game);
   EXPECT_EQ(platform.log, (Lines{"RunBoardSizeDialog 7 8 8 min 8"}));
-  EXPECT_EQ(game.board.CellOpen[3], 1);
+  EXPECT_EQ(game.board.CellOpen[3], CellOpen::Opened);
   EXPECT_TRUE(Checked(MenuItem::Menu_Game_Begin));
 }
 

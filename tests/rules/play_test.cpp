@@ -35,7 +35,7 @@ TEST_F(PlayFixture, RegionStopsAtFlagsAndQuestionMarks) {
   OpenCell(game, 0);
   EXPECT_EQ(Rows(), (Lines{"oooF?.....", "ooo?F.....", "oooFF.....", "ooo??.....", "oooF?....*"}));
   EXPECT_EQ(game.OpenedCount, 15);
-  EXPECT_EQ(game.GameState, kPlaying);
+  EXPECT_EQ(game.GameState, GameState::Playing);
 }
 
 TEST_F(PlayFixture, RegionOpensInWalkOrderAndDrawsEachCellWhileClosed) {
@@ -43,11 +43,11 @@ TEST_F(PlayFixture, RegionOpensInWalkOrderAndDrawsEachCellWhileClosed) {
   OpenCell(game, 12);
   const Lines shown = Hooks("ShowOpenedCell");
   ASSERT_GE(shown.size(), 13u);
-  EXPECT_EQ(shown[0], "ShowOpenedCell 12 open=0 mark=0");
+  EXPECT_EQ(shown[0], "ShowOpenedCell 12 open=closed mark=none");
   int i = 1;
   for (int16_t d = 0; d < kDirectionCount; ++d) {
     EXPECT_EQ(shown[i++], "ShowOpenedCell " + std::to_string(NeighbourOf(game.board, 12, d)) +
-                              " open=0 mark=0");
+                              " open=closed mark=none");
   }
   EXPECT_EQ(shown.size(), 24u);                   // every safe cell, each drawn once
   EXPECT_EQ(Hooks("PlaySoundCue 1").size(), 1u);  // one cue for the whole region
@@ -57,8 +57,8 @@ TEST_F(PlayFixture, OpeningANumberDrawsItBeforeOpeningIt) {
   Load({"*....", ".....", ".....", ".....", "....."});
   OpenCell(game, 1);
   EXPECT_EQ(platform.log,
-            (Lines{"DrawFace 2", "PlaySoundCue 1 on=0", "ShowOpenedCell 1 open=0 mark=0"}));
-  EXPECT_EQ(game.board.CellOpen[1], 1);
+            (Lines{"DrawFace 2", "PlaySoundCue 1 on=0", "ShowOpenedCell 1 open=closed mark=none"}));
+  EXPECT_EQ(game.board.CellOpen[1], CellOpen::Opened);
   EXPECT_EQ(game.OpenedCount, 1);
 }
 
@@ -66,7 +66,7 @@ struct ChordCase {
   const char* name;
   Picture board;
   Lines after;
-  int16_t state;
+  GameState state;
 };
 
 class ChordTest : public PlayFixture, public ::testing::WithParamInterface<ChordCase> {};
@@ -86,21 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(ChordCase{"TwoFlagsAndAQuestionDoNothing",
                                 {"........", "..X.!...", "...oX...", "........", "........"},
                                 {"........", "..X.!...", "...oX...", "........", "........"},
-                                0},
+                                GameState::Playing},
                       ChordCase{"TooManyFlagsDoNothing",
                                 {"........", "..X.X...", "...oX...", "..F.....", "........"},
                                 {"........", "..X.X...", "...oX...", "..F.....", "........"},
-                                0},
+                                GameState::Playing},
                       ChordCase{"RightFlagsOpenEveryOtherNeighbourQuestionMarksToo",
                                 {"*.......", "..X?X...", "...oX...", "........", "........"},
                                 // The question-marked 11 opens too; the zeros among the opened
                                 // cells carry the opening on, and only numbers border it.
                                 {"*...oooo", "..XoXooo", "ooooXooo", "oooooooo", "oooooooo"},
-                                0},
+                                GameState::Playing},
                       ChordCase{"WrongFlagsLoseOnTheFirstMineAndStop",
                                 {"........", "..XFX...", "...o*...", "........", "........"},
                                 {"........", "..XFX...", ".ooo*...", "........", "........"},
-                                1}),
+                                GameState::Lost}),
     testing::CaseName());
 
 TEST_F(PlayFixture, ChordOnAnEmptyCellDoesNothing) {
@@ -117,15 +117,15 @@ TEST_F(PlayFixture, LossRevealsMinesAndWrongFlagsUnlessHidden) {
     platform.checks[MenuItem::Menu_Game_BombVisi] = hidden;
     Load({"*.*.!.X.F.?.", "............", "............", "............", "............"});
     OpenCell(game, 0);
-    EXPECT_EQ(game.GameState, kLost);
+    EXPECT_EQ(game.GameState, GameState::Lost);
     EXPECT_EQ(game.ExplodedCell, 0);
-    EXPECT_EQ(game.board.CellOpen[0], 0);
-    Lines expected{"DrawFace 2", "PlaySoundCue 2 on=0", "ShowOpenedCell 0 open=0 mark=0",
+    EXPECT_EQ(game.board.CellOpen[0], CellOpen::Closed);
+    Lines expected{"DrawFace 2", "PlaySoundCue 2 on=0", "ShowOpenedCell 0 open=closed mark=none",
                    "DrawFace 3"};
     if (!hidden) {
-      expected.insert(expected.end(), {"ShowCellMark 2 new=0 overlay=1 mark=0",
-                                       "ShowCellMark 4 new=0 overlay=1 mark=2",
-                                       "ShowCellMark 8 new=0 overlay=2 mark=1"});
+      expected.insert(expected.end(), {"ShowCellMark 2 new=none overlay=1 mark=none",
+                                       "ShowCellMark 4 new=none overlay=1 mark=question",
+                                       "ShowCellMark 8 new=none overlay=2 mark=flag"});
     }
     EXPECT_EQ(platform.log, expected) << (hidden ? "hidden" : "shown");
   }
@@ -136,13 +136,13 @@ TEST_F(PlayFixture, WinShowsFlagsAndZeroMinesWhateverIsLeft) {
   game.ElapsedTime = 42;
   game.MinesLeft = 3;
   OpenCell(game, 0);
-  EXPECT_EQ(game.GameState, kWon);
+  EXPECT_EQ(game.GameState, GameState::Won);
   EXPECT_EQ(platform.caption, "T: 42 R:0");
   EXPECT_EQ(game.MinesLeft, 3);
-  EXPECT_EQ(game.board.CellMark[24], kNoMark);
+  EXPECT_EQ(game.board.CellMark[24], CellMark::None);
   const Lines tail(platform.log.end() - 5, platform.log.end());
   EXPECT_EQ(tail, (Lines{"PlaySoundCue 3 on=0", "DrawFace 4", "SetCaption T: 42 R:0",
-                         "ShowCellMark 24 new=0 overlay=3 mark=0", "CheckBestTime 42"}));
+                         "ShowCellMark 24 new=none overlay=3 mark=none", "CheckBestTime 42"}));
 }
 
 TEST_F(PlayFixture, MarkCycleReturnsToNoMarkAndRestoresTheCount) {
@@ -153,10 +153,10 @@ TEST_F(PlayFixture, MarkCycleReturnsToNoMarkAndRestoresTheCount) {
     CycleMark(game, 7);
     EXPECT_EQ(game.MinesLeft, counts[i]);
   }
-  EXPECT_EQ(game.board.CellMark[7], kNoMark);
-  EXPECT_EQ(platform.log, (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 7 new=1 overlay=0 mark=0",
-                                 "PlaySoundCue 4 on=0", "ShowCellMark 7 new=2 overlay=0 mark=1",
-                                 "PlaySoundCue 4 on=0", "ShowCellMark 7 new=0 overlay=0 mark=2"}));
+  EXPECT_EQ(game.board.CellMark[7], CellMark::None);
+  EXPECT_EQ(platform.log, (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 7 new=flag overlay=0 mark=none",
+                                 "PlaySoundCue 4 on=0", "ShowCellMark 7 new=question overlay=0 mark=flag",
+                                 "PlaySoundCue 4 on=0", "ShowCellMark 7 new=none overlay=0 mark=question"}));
 }
 
 TEST_F(PlayFixture, SoundCuesCarryTheSoundCheckMark) {
@@ -178,14 +178,14 @@ TEST(PlayEditionB, RefreshesAfterEachStepOfAMove) {
   }
   // Once after the first cell, once after its region.
   ASSERT_EQ(refreshes.size(), 2u);
-  EXPECT_EQ(refreshes[0], "ShowOpenedCell 2 open=0 mark=0");
+  EXPECT_EQ(refreshes[0], "ShowOpenedCell 2 open=closed mark=none");
   EXPECT_EQ(game.ExplodedCell, kNoCell);
 
   platform.log.clear();
   OpenCell(game, 20);  // a mine: refresh after it and after the reveal
   EXPECT_EQ(platform.log, (Lines{"DrawFace 2", "PlaySoundCue 2 on=0",
-                                 "ShowOpenedCell 20 open=0 mark=0", "RefreshSurface", "DrawFace 3",
-                                 "ShowCellMark 24 new=0 overlay=1 mark=0", "RefreshSurface"}));
+                                 "ShowOpenedCell 20 open=closed mark=none", "RefreshSurface", "DrawFace 3",
+                                 "ShowCellMark 24 new=none overlay=1 mark=none", "RefreshSurface"}));
   EXPECT_EQ(game.ExplodedCell, kNoCell);
 }
 

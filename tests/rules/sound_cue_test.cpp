@@ -64,7 +64,7 @@ TEST_F(SoundCueTest, SoundOffOpensNoFileThroughAWholeGame) {
   CycleMark(game, Cell(0, 0));
   CycleMark(game, Cell(6, 4));
   OpenCell(game, Cell(3, 2));
-  ASSERT_EQ(game.GameState, kWon);
+  ASSERT_EQ(game.GameState, GameState::Won);
   EXPECT_EQ(platform.wavesPlayed, Files{});
 }
 
@@ -76,7 +76,7 @@ TEST_F(SoundCueTest, RegionOpeningGivesOneOpen) {
                                       ".......",  //
                                       "?.....*"});
   OpenCell(game, Cell(3, 2));
-  ASSERT_EQ(game.GameState, kPlaying);
+  ASSERT_EQ(game.GameState, GameState::Playing);
   ASSERT_EQ(game.OpenedCount, 32);
   EXPECT_EQ(platform.wavesPlayed, Files{"open.wav"});
 }
@@ -91,7 +91,7 @@ TEST_F(SoundCueTest, ChordOpeningFiveCellsStartsOpenFiveTimes) {
                                       "o..oooo",  //
                                       "o*oooo*"});
   Chord(game, Cell(3, 2));
-  ASSERT_EQ(game.GameState, kPlaying);
+  ASSERT_EQ(game.GameState, GameState::Playing);
   ASSERT_EQ(game.OpenedCount, 30);
   EXPECT_EQ(platform.wavesPlayed, Files(5, "open.wav"));
 }
@@ -103,7 +103,7 @@ TEST_F(SoundCueTest, WinGivesOnlyTheLastOpeningsCue) {
                                       "ooooo",  //
                                       "oooo*"});
   OpenCell(game, Cell(2, 2));
-  ASSERT_EQ(game.GameState, kWon);
+  ASSERT_EQ(game.GameState, GameState::Won);
   EXPECT_EQ(platform.wavesPlayed, Files{"open.wav"});
 }
 
@@ -114,11 +114,11 @@ TEST_F(SoundCueTest, MineGivesBombAndTheRevealedMinesNothing) {
                                       ".F...",  //
                                       "*...*"});
   int revealed = 0;
-  game.hooks.ShowCellMark = [&revealed](int16_t, int16_t, int16_t overlay) {
+  game.hooks.ShowCellMark = [&revealed](int16_t, CellMark, int16_t overlay) {
     if (overlay != kOverlayNone) ++revealed;
   };
   OpenCell(game, Cell(2, 2));
-  ASSERT_EQ(game.GameState, kLost);
+  ASSERT_EQ(game.GameState, GameState::Lost);
   ASSERT_EQ(revealed, 5);  // four mines and the wrong flag
   EXPECT_EQ(platform.wavesPlayed, Files{"bomb.wav"});
 }

@@ -65,7 +65,7 @@ class SettingsTest : public ::testing::Test {
   std::unique_ptr<Game> Start(Edition edition, FakePlatform& p) {
     auto game = std::make_unique<Game>(p, edition);
     InstallSettingsHooks(*game);
-    game->MinesHiddenAtLoss = -1;  // to see whether loading resets it
+    game->MinesHiddenAtLoss = true;  // to see whether loading resets it
     NewGame(*game);
     return game;
   }
@@ -90,7 +90,7 @@ struct Loaded {
   std::array<int16_t, 3> times = {10000, 10000, 10000};
   std::array<std::string, 3> names = {"Pelbo", "Moriv", "Zotto"};
   Position position = {461, 323};
-  int16_t minesHidden = 0;
+  bool minesHidden = false;
 };
 
 struct LoadCase {
@@ -135,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LoadSettingsCase,
     ::testing::Values(
         LoadCase{"NoFileGivesBeginner", A, std::nullopt, {}},
-        LoadCase{"NoFileGivesBeginnerEditionB", B, std::nullopt, {.minesHidden = -1}},
+        LoadCase{"NoFileGivesBeginnerEditionB", B, std::nullopt, {.minesHidden = true}},
         LoadCase{"EmptySectionGivesBeginner", A, "", {}},
         LoadCase{"PresetOverridesSizes",
                  A,
@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                   .mines = 66,
                   .difficulty = 3,
                   .checked = {M::Menu_Game_Expert, M::Menu_Times_Mono},
-                  .minesHidden = -1}},
+                  .minesHidden = true}},
         LoadCase{"CustomBoardKeepsSizesAfterLowerBounds",
                  A,
                  "Height=3\r\nWidth=12\r\nMines=0\r\nDifficulty=4",
@@ -231,13 +231,13 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"UnknownOptionValuesLeaveDefaults",
                  A,
                  "DispBomb=2\r\nNX=4\r\nSound=1\r\nCTRL=3\r\nAutoRefresh=2\r\nAllOpen=1",
-                 {.minesHidden = -1}},
+                 {.minesHidden = true}},
         LoadCase{"EditionBReadsAllOpenNotAutoRefresh",
                  B,
                  "AllOpen=1\r\nAutoRefresh=1\r\nDispBomb=1",
                  {.checked = {M::Menu_Game_Begin, M::Menu_Times_Mono, M::Menu_Game_AllOpen,
                               M::Menu_Game_BombVisi},
-                  .minesHidden = -1}}),
+                  .minesHidden = true}}),
     testing::CaseName());
 
 TEST_F(SettingsTest, PositionIsKeptInPixelsAndMovedInWindowUnits) {

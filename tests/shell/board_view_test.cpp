@@ -67,7 +67,7 @@ TEST_P(ShownWindow, WholeBoardCascadeReachesTheScreenInOnePaint) {
   window->boardView()->onPress(Button::Left, {}, QPointF(20, 46));  // the first cell
   EXPECT_EQ(paints.count, 0) << "nothing is painted before the event ends";
   QApplication::processEvents();
-  EXPECT_EQ(g.GameState, 2);
+  EXPECT_EQ(g.GameState, GameState::Won);
   EXPECT_EQ(paints.count, 1);
   window->boardView()->onRelease();
   QApplication::processEvents();

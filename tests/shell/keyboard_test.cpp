@@ -72,13 +72,13 @@ TEST_P(KeyboardFixture, ArrowsShowThenMoveTheOutlineAndThePictureStaysUntouched)
 TEST_P(KeyboardFixture, KeysPlayAndThePointerHidesTheCursor) {
   Key(Qt::Key_Right);  // shows the cursor on cell 0
   Key(Qt::Key_F);
-  EXPECT_EQ(game().board.CellMark[0], 1);
+  EXPECT_EQ(game().board.CellMark[0], CellMark::Flag);
   EXPECT_EQ(game().MinesLeft, 6);
   Key(Qt::Key_F);
   Key(Qt::Key_F);
-  EXPECT_EQ(game().board.CellMark[0], 0);
+  EXPECT_EQ(game().board.CellMark[0], CellMark::None);
   Key(Qt::Key_Space);
-  EXPECT_EQ(game().board.CellOpen[0], 1);
+  EXPECT_EQ(game().board.CellOpen[0], CellOpen::Opened);
 
   QTest::mouseClick(window->boardView(), Qt::LeftButton, {}, QPoint(85, 50));
   EXPECT_FALSE(window->boardView()->cursorOutline().has_value());
@@ -90,9 +90,9 @@ TEST_P(KeyboardFixture, KeysPlayAndThePointerHidesTheCursor) {
 TEST_P(KeyboardFixture, MenuShortcutsKeepTheirMeaning) {
   Key(Qt::Key_Right);
   Key(Qt::Key_Space);
-  ASSERT_EQ(game().board.CellOpen[0], 1);
+  ASSERT_EQ(game().board.CellOpen[0], CellOpen::Opened);
   QTest::keyClick(window.get(), Qt::Key_F2);
-  EXPECT_EQ(game().board.CellOpen[0], 0) << "F2 still starts a new game";
+  EXPECT_EQ(game().board.CellOpen[0], CellOpen::Closed) << "F2 still starts a new game";
   EXPECT_TRUE(window->boardView()->cursorOutline().has_value());
 }
 

@@ -96,7 +96,7 @@ TEST_P(OnScreen, ShowsThePictureAfterStartAndAfterAWholeBoardCascade) {
   window->boardView()->onPress(Button::Left, {}, QPointF(20, 46));
   window->boardView()->onRelease();
   Settle();
-  ASSERT_EQ(g.GameState, kWon);
+  ASSERT_EQ(g.GameState, GameState::Won);
   EXPECT_EQ(Differing(Screen(), Whole()), 0) << "after the cascade";
   EXPECT_EQ(Differing(Own(), Whole()), 0) << "after the cascade, in the window";
 }

@@ -168,9 +168,9 @@ TEST_P(WindowFixture, ShortcutsReachTheirCommands) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
   window->activateWindow();
   Game& g = window->game();
-  g.board.CellOpen[0] = 1;
+  g.board.CellOpen[0] = CellOpen::Opened;
   QTest::keyClick(window.get(), Qt::Key_F2);
-  EXPECT_EQ(g.board.CellOpen[0], 0);  // a new game
+  EXPECT_EQ(g.board.CellOpen[0], CellOpen::Closed);  // a new game
   const int16_t before = g.ElapsedTime;
   QTest::keyClick(window.get(), Qt::Key_F4);
   EXPECT_EQ(g.ElapsedTime, before + 1000);  // the auto-pilot's penalty

@@ -31,18 +31,20 @@ void SetBoardFromPicture(Game& game, const std::vector<std::string_view>& rows) 
       const auto i = static_cast<int16_t>(c + r * width);
       const char ch = rows[r][c];
       b.CellValue[i] = MineChar(ch) ? MineBias : 0;
-      b.CellOpen[i] = ch == 'o' ? 1 : 0;
-      b.CellMark[i] = (ch == 'F' || ch == 'X') ? 1 : (ch == '?' || ch == '!') ? 2 : 0;
+      b.CellOpen[i] = ch == 'o' ? CellOpen::Opened : CellOpen::Closed;
+      b.CellMark[i] = (ch == 'F' || ch == 'X')   ? CellMark::Flag
+                      : (ch == '?' || ch == '!') ? CellMark::Question
+                                                 : CellMark::None;
       mines += MineChar(ch) ? 1 : 0;
       opened += ch == 'o' ? 1 : 0;
-      flags += b.CellMark[i] == kFlagMark ? 1 : 0;
+      flags += b.CellMark[i] == CellMark::Flag ? 1 : 0;
     }
   }
   for (int16_t i = 0; i < b.CellCount; ++i) {
     b.CellValue[i] = static_cast<int16_t>(b.CellValue[i] + MinedNeighbours(b, i));
   }
   b.MineCount = mines;
-  game.GameState = kPlaying;
+  game.GameState = GameState::Playing;
   game.OpenedCount = opened;
   game.MinesLeft = static_cast<int16_t>(mines - flags);
   game.ExplodedCell = kNoCell;
@@ -55,11 +57,11 @@ std::vector<std::string> PictureOf(const Board& b) {
     for (int16_t c = 0; c < b.BoardWidth; ++c) {
       const int16_t i = CellAt(b, c, r);
       const bool mine = IsMined(b, i);
-      if (b.CellOpen[i]) {
+      if (b.CellOpen[i] == CellOpen::Opened) {
         row += 'o';
-      } else if (b.CellMark[i] == kFlagMark) {
+      } else if (b.CellMark[i] == CellMark::Flag) {
         row += mine ? 'X' : 'F';
-      } else if (b.CellMark[i] == kQuestionMark) {
+      } else if (b.CellMark[i] == CellMark::Question) {
         row += mine ? '!' : '?';
       } else {
         row += mine ? '*' : '.';

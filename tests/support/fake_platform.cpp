@@ -111,20 +111,40 @@ std::vector<std::string> FakePlatform::LogStartingWith(const std::string& prefix
   return out;
 }
 
+std::string_view NameOf(GameState state) {
+  switch (state) {
+    case GameState::Playing: return "playing";
+    case GameState::Lost: return "lost";
+    case GameState::Won: return "won";
+  }
+  return "?";
+}
+
+std::string_view NameOf(CellMark mark) {
+  switch (mark) {
+    case CellMark::None: return "none";
+    case CellMark::Flag: return "flag";
+    case CellMark::Question: return "question";
+  }
+  return "?";
+}
+
+std::string_view NameOf(CellOpen open) { return open == CellOpen::Opened ? "opened" : "closed"; }
+
 void RecordHooks(Game& game, std::vector<std::string>& log) {
   GameHooks& h = game.hooks;
   const Board& b = game.board;
   auto cellState = [&b](int16_t cell) {
-    return " open=" + std::to_string(b.CellOpen[cell]) +
-           " mark=" + std::to_string(b.CellMark[cell]);
+    return " open=" + std::string(NameOf(b.CellOpen[cell])) +
+           " mark=" + std::string(NameOf(b.CellMark[cell]));
   };
   h.ShowOpenedCell = [&log, cellState](int16_t cell) {
     log.push_back("ShowOpenedCell " + std::to_string(cell) + cellState(cell));
   };
-  h.ShowCellMark = [&log, &b](int16_t cell, int16_t newMark, int16_t overlay) {
-    log.push_back("ShowCellMark " + std::to_string(cell) + " new=" + std::to_string(newMark) +
+  h.ShowCellMark = [&log, &b](int16_t cell, CellMark newMark, int16_t overlay) {
+    log.push_back("ShowCellMark " + std::to_string(cell) + " new=" + std::string(NameOf(newMark)) +
                   " overlay=" + std::to_string(overlay) +
-                  " mark=" + std::to_string(b.CellMark[cell]));
+                  " mark=" + std::string(NameOf(b.CellMark[cell])));
   };
   h.ShowClosedCell = [&log](int16_t cell) {
     log.push_back("ShowClosedCell " + std::to_string(cell));

@@ -102,10 +102,15 @@ struct FakeGame {
   Game game;
 };
 
+// The states' names in log lines and messages.
+std::string_view NameOf(GameState state);
+std::string_view NameOf(CellMark mark);
+std::string_view NameOf(CellOpen open);
+
 // Replaces every hook of the game with one that appends a line to `log`,
 // with the state the rules promise at the moment of the call:
-//   "ShowOpenedCell 5 open=0 mark=0"
-//   "ShowCellMark 5 new=1 overlay=0 mark=0"
+//   "ShowOpenedCell 5 open=closed mark=none"
+//   "ShowCellMark 5 new=flag overlay=0 mark=none"
 //   "DrawFace 2", "PlaySoundCue 1 on=0", "CheckBestTime 12",
 //   "ShowClosedCell 3", "DrawCounters", "RepaintWindow", "RepaintStatusPanel",
 //   "PaintNewBoard", "RefreshSurface", "SheetLoad", "LoadSettings",
