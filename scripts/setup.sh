@@ -4,18 +4,19 @@
 # With --play, only what building and playing the game needs: no test tools,
 # no benchmarks, in build-play/ unless a folder is given, so that build/ keeps
 # only the full build and its tests.
+# With --package, only what building the Debian package needs (debian/
+# control's Build-Depends and Debian's build-essential), and nothing is built.
 # A user who is neither root nor has sudo gets the command that installs the
 # missing packages, and nothing is built.
-# Usage: scripts/setup.sh [--play] [build-dir]
+# Usage: scripts/setup.sh [--play | --package] [build-dir]
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
-play=0
-if [ "${1:-}" = "--play" ]; then
-  play=1
-  shift
-fi
-if ((play)); then
+mode=full
+case "${1:-}" in
+  --play | --package) mode=${1#--}; shift ;;
+esac
+if [ "$mode" = play ]; then
   build=${1:-$here/build-play}
 else
   build=${1:-$here/build}
@@ -28,14 +29,24 @@ packages=(
   fonts-ipafont-gothic
 )
 testing=ON
-if ((play)); then
+if [ "$mode" = package ]; then
+  # Each Build-Depends entry's first alternative, without its version;
+  # debhelper-compat is debhelper's.
+  mapfile -t packages < <(awk '
+    /^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") }
+    on && /^[^ \t]/ && !/^Build-Depends:/ { on = 0 }
+    on { print }' "$here/debian/control" | tr ',' '\n' |
+    sed -e 's/|.*//' -e 's/[(<[].*//' -e 's/[[:space:]]//g' -e 's/^debhelper-compat$/debhelper/' |
+    grep -v '^$')
+  packages+=(build-essential dpkg-dev)
+elif [ "$mode" = play ]; then
   testing=OFF
 else
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-utils imagemagick
     sway grim wtype qt6-wayland qt6-base-private-dev libwayland-dev
-    desktop-file-utils appstream dpkg-dev debhelper file lintian groff-base
+    desktop-file-utils appstream build-essential dpkg-dev debhelper file lintian groff-base
     clang-14 libclang-rt-14-dev
   )
 fi
@@ -64,6 +75,8 @@ if ((${#missing[@]})); then
   DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
     "${missing[@]}"
 fi
+
+[ "$mode" != package ] || exit 0
 
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \

@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
-# The Debian package as a player gets it: builds it with CPack from this build
-# folder, checks its file list and lintian's verdict, unpacks it with
-# dpkg-deb -x into a temporary root and runs both programs from there as an
-# unprivileged user, with the unpacked program folder read-only and a fresh
-# XDG_CONFIG_HOME. Each program must start, play a cue from the installed
-# data folder (SDL's disk driver records what it plays), and save its
-# settings under XDG_CONFIG_HOME when its window closes. An administrator's
-# read-only Ostrel.INI beside the programs stands in until then.
+# The Debian package as a player gets it: builds it with scripts/package.sh
+# (dpkg-buildpackage on debian/), checks its control fields, its file list
+# against what `cmake --install` of this build folder gives, that the
+# hardening flags reached the programs, and lintian's verdict with every tag
+# shown (--pedantic -I -E: no error, warning or pedantic tag may remain).
+# Then it unpacks the package with dpkg-deb -x into a temporary root and runs
+# both programs from there as an unprivileged user, with the unpacked program
+# folder read-only and a fresh XDG_CONFIG_HOME. Each program must start, play
+# a cue from the installed data folder (SDL's disk driver records what it
+# plays), and save its settings under XDG_CONFIG_HOME when its window closes.
+# An administrator's read-only Ostrel.INI beside the programs stands in until
+# then.
 #
 # Each program first starts offscreen, which shows it starts at all; the
 # play then runs on a private Xvfb: the game saves only when its window
 # closes, and closing it takes a window system that gives it input.
 # Exit status 77 (skipped) when Xvfb cannot start, or when the programs
 # cannot be run as an unprivileged user.
+# Usage: package_test.sh SOURCE-DIR BUILD-DIR
 set -u
-build=$1
-cpack=${2:-cpack}
+source_dir=$1
+build=$2
 
 skip() { echo "SKIP: $*"; exit 77; }
 failures=0
@@ -24,7 +29,7 @@ fail() {
   failures=$((failures + 1))
 }
 
-for tool in dpkg-deb Xvfb xdotool xprop; do
+for tool in dpkg-buildpackage dpkg-deb lintian readelf Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
@@ -55,53 +60,61 @@ cleanup() {
 trap cleanup EXIT
 
 # --- the package ---
-(cd "$build" && "$cpack" -G DEB -B "$work/pkg") >"$work/cpack.log" 2>&1 ||
-  { cat "$work/cpack.log"; echo "FAIL: cpack did not build the package"; exit 1; }
+"$source_dir/scripts/package.sh" "$work/pkg" >"$work/package.log" 2>&1 ||
+  { cat "$work/package.log"; echo "FAIL: scripts/package.sh did not build the package"; exit 1; }
 deb=$(ls "$work"/pkg/varnelle_*.deb 2>/dev/null | head -1)
 [ -n "$deb" ] || { echo "FAIL: no varnelle_*.deb"; exit 1; }
 echo "package: $(basename "$deb")"
 
-if command -v lintian >/dev/null 2>&1; then
-  lintian --tag-display-limit 0 "$deb" >"$work/lintian.log" 2>&1 &
-  lintian_pid=$!
-fi
+lintian --pedantic -I -E --tag-display-limit 0 "$work"/pkg/varnelle_*.changes \
+  >"$work/lintian.log" 2>&1 &
+lintian_pid=$!
 
-dpkg-deb -f "$deb" Package Version Section Maintainer Depends
-for field in Version Maintainer Description; do
+dpkg-deb -f "$deb" Package Version Section Maintainer Homepage Depends Recommends
+version=$(sed -n '1s/^varnelle (\([^)]*\)).*/\1/p' "$source_dir/debian/changelog")
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] ||
+  fail "the package's version is not debian/changelog's $version"
+for field in Maintainer Description Homepage; do
   [ -n "$(dpkg-deb -f "$deb" "$field")" ] || fail "the control file has no $field"
 done
-[[ $(dpkg-deb -f "$deb" Depends) == *libqt6widgets6* ]] ||
-  fail "Depends lacks the Qt libraries that dpkg-shlibdeps finds"
+depends=$(dpkg-deb -f "$deb" Depends)
+for wanted in libqt6widgets6 qt6-qpa-plugins "fonts-ipafont-gothic | fonts-noto-cjk"; do
+  [[ $depends == *"$wanted"* ]] || fail "Depends lacks $wanted"
+done
 
-expected="./usr/games/ostrel32
-./usr/games/ostrel32f
-./usr/share/applications/ostrel32.desktop
-./usr/share/applications/ostrel32f.desktop
-./usr/share/doc/varnelle/changelog.gz
-./usr/share/doc/varnelle/copyright
-./usr/share/doc/varnelle/guide.md.gz
-./usr/share/icons/hicolor/128x128/apps/varnelle.png
-./usr/share/icons/hicolor/16x16/apps/varnelle.png
-./usr/share/icons/hicolor/256x256/apps/varnelle.png
-./usr/share/icons/hicolor/32x32/apps/varnelle.png
-./usr/share/icons/hicolor/64x64/apps/varnelle.png
-./usr/share/icons/hicolor/scalable/apps/varnelle.svg
-./usr/share/man/man6/ostrel32.6.gz
-./usr/share/man/man6/ostrel32f.6.gz
-./usr/share/metainfo/org.varnelle.Varnelle.metainfo.xml
-./usr/share/varnelle/bomb.wav
-./usr/share/varnelle/flag.wav
-./usr/share/varnelle/open.wav
-./usr/share/varnelle/start.wav"
+# The package holds what the install rules install, and Debian's changelog
+# and lintian overrides.
 files=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | LC_ALL=C sort)
-if [ "$files" != "$expected" ]; then
-  fail "the package's files differ from the expected tree:"
-  diff <(echo "$expected") <(echo "$files")
+DESTDIR="$work/installed" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1 ||
+  { cat "$work/install.log"; fail "cmake --install failed"; }
+installed=$( (cd "$work/installed" && find . ! -type d
+  echo ./usr/share/doc/varnelle/changelog.Debian.gz
+  echo ./usr/share/lintian/overrides/varnelle) | LC_ALL=C sort)
+if [ "$files" != "$installed" ]; then
+  fail "the package's files differ from what cmake --install gives (< package, > install):"
+  diff <(echo "$files") <(echo "$installed")
 fi
+echo "package files:"
+echo "$files"
 
-# --- unpacked, read-only, run by a player ---
+# The hardening flags reached the programs: every compile line of the game
+# has fortified sources and the stack protector, the programs are
+# position-independent and bind every symbol at start.
+compiles=$(grep -c -- '-c /.*/shell/game_window.cpp' "$work/pkg/build.log")
+hardened=$(grep -- '-c /.*/shell/game_window.cpp' "$work/pkg/build.log" |
+  grep -- '-D_FORTIFY_SOURCE=2' | grep -c -- '-fstack-protector-strong')
+[ "$compiles" -ge 1 ] && [ "$compiles" = "$hardened" ] ||
+  fail "shell/game_window.cpp was compiled without the hardening flags"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+for program in ostrel32f ostrel32; do
+  dynamic=$(readelf -dW "$root/usr/games/$program")
+  [[ $dynamic == *BIND_NOW* || $dynamic == *"FLAGS_1"*NOW* ]] || fail "$program: not linked with -z now"
+  readelf -hW "$root/usr/games/$program" | grep -q 'Type:.*DYN' || fail "$program: not position-independent"
+  readelf -lW "$root/usr/games/$program" | grep -q GNU_RELRO || fail "$program: no read-only relocations"
+done
+
+# --- unpacked, read-only, run by a player ---
 games=$root/usr/games
 # Defaults an administrator left beside the programs: sound on.
 printf '[Ostrel]\r\nSound=3\r\n' >"$games/Ostrel.INI"
@@ -226,15 +239,16 @@ fi
 after=$(cd "$games" && ls -la --time-style=+%s)
 [ "$before" = "$after" ] || fail "the program folder changed"
 
-if [ -n "$lintian_pid" ]; then
-  wait "$lintian_pid"
-  lintian_pid=
-  grep -v 'root privileges' "$work/lintian.log"
-  if grep -q '^E:' "$work/lintian.log"; then
-    fail "lintian reports errors"
-  else
-    echo "lintian: no errors"
-  fi
+wait "$lintian_pid"
+lintian_pid=
+echo "lintian --pedantic -I -E:"
+grep -v 'root privileges' "$work/lintian.log"
+if grep -q '^[EWP]:' "$work/lintian.log"; then
+  fail "lintian reports errors, warnings or pedantic tags"
+elif grep -q 'hardening-' "$work/lintian.log"; then
+  fail "lintian reports a hardening tag"
+else
+  echo "lintian: no error, warning, pedantic or hardening tag"
 fi
 
 if [ "$failures" -ne 0 ]; then
