@@ -615,7 +615,8 @@ class SavingPrograms {
     if (pid == 0) {
       ::close(fds[0]);
       for (uint32_t n = saved_[k] + 1;; ++n) {
-        const std::vector<ProfileEntry> entry = {{Key(k), Value(k, n)}};
+        const std::string key = Key(k), value = Value(k, n);  // the entry only views them
+        const std::vector<ProfileEntry> entry = {{key, value}};
         if (WriteProfileStrings(kSection, entry, path_, std::chrono::milliseconds(30))) {
           if (::write(fds[1], &n, sizeof n) != sizeof n) ::_exit(1);
         }
@@ -684,7 +685,17 @@ TEST(ProfileLock, StoppedResumedAndKilledSavesNeverMixOrGetLost) {
       ASSERT_EQ(problem, "");
     }
     for (int k = 0; k < SavingPrograms::kCount; ++k) programs.Signal(k, SIGCONT);
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Resumed, every program saves again; a slow build (sanitizers, a loaded
+    // machine) may need more than a moment for it.
+    const auto patience = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    std::array<uint32_t, SavingPrograms::kCount> before = programs.Drain();
+    while (std::chrono::steady_clock::now() < patience) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      const auto& now = programs.Drain();
+      bool all = true;
+      for (int k = 0; k < SavingPrograms::kCount; ++k) all = all && now[k] > before[k];
+      if (all) break;
+    }
     for (int k = 0; k < SavingPrograms::kCount; ++k) programs.Kill(k);
     const auto& saved = programs.Drain();
     EXPECT_EQ(WhatIsWrong(ReadFile(path), saved), "");
