@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QImageReader>
 #include <cstdint>
 #include <string>
 
@@ -26,7 +25,8 @@ namespace {
 using varnelle::Edition;
 using varnelle::Game;
 
-// The recording platform, reading pictures as the program does.
+// The recording platform, reading pictures as the program does, with the
+// program's own caps on the file's size and on what the reader allocates.
 struct SheetPlatform : varnelle::testing::FakePlatform {
   bool ReadImage(const std::string& path, varnelle::PixelImage& image) override {
     return varnelle::ReadPixelImage(path, image);
@@ -43,13 +43,6 @@ struct SheetPlatform : varnelle::testing::FakePlatform {
 };
 
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // Pictures of hundreds of megabytes read as the program reads them, only
-  // slowly; the fuzzer learns more from many small ones.
-  QImageReader::setAllocationLimit(16);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The file name has no folder: the program reads it from the current one.

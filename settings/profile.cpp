@@ -285,30 +285,39 @@ struct Line {
   bool hasValue = false;        // the key line holds '='
 };
 
-// How the platform reads a line: a NUL ends its text; a header names the
-// section up to its last ']'; a header with an empty name is no header (its
-// lines stay with the section before); a '[' line without ']' is a key line.
+// A name or value up to its first NUL: the platform keeps a line's bytes
+// whole but compares and returns names and values as C strings.
+std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
+
+// How the platform reads a line: blanks (Ctrl-Z among them) around it, its
+// names and its value are trimmed; a header names the section up to its last
+// ']' (found past a NUL too), a header with an empty name is no header (its
+// lines stay with the section before); a '[' line without ']' is a key line;
+// a name or value ends at its first NUL.
 Line ClassifyLine(std::string_view text, std::string_view ending) {
   Line line{text, ending};
-  std::string_view t = text.substr(0, text.find('\0'));
-  t = TrimBlanks(t);
+  const std::string_view t = TrimBlanks(text);
   if (t.empty()) return line;
   if (t.front() == ';') {
     line.kind = LineKind::kComment;
     return line;
   }
+  if (t.front() == '\0') {
+    line.kind = LineKind::kOther;  // a key without a name
+    return line;
+  }
   const size_t close = t.front() == '[' ? t.rfind(']') : std::string_view::npos;
   if (close != std::string_view::npos) {
-    line.name = TrimBlanks(t.substr(1, close - 1));
+    line.name = UpToNul(TrimBlanks(t.substr(1, close - 1)));
     line.kind = line.name.empty() ? LineKind::kOther : LineKind::kSection;
     return line;
   }
   line.kind = LineKind::kKey;
   const size_t equals = t.find('=');
-  line.name = TrimBlanks(t.substr(0, equals));
+  line.name = UpToNul(TrimBlanks(t.substr(0, equals)));
   if (equals != std::string_view::npos) {
     line.hasValue = true;
-    line.value = TrimBlanks(t.substr(equals + 1));
+    line.value = UpToNul(TrimBlanks(t.substr(equals + 1)));
   }
   return line;
 }

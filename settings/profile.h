@@ -7,11 +7,12 @@
 // section and the first matching key in it win; a line starting with ';' is a
 // comment; one pair of matching quotes around a value is removed. CR LF, LF
 // and a lone CR each end a line, and a UTF-8 byte-order mark is skipped.
-// Damaged files read as the platform reads them: a NUL ends a line's text, a
-// header names the section up to its last ']', a header with an empty name
-// ("[]") is dropped and its keys stay with the section before, a '[' line
-// without ']' is a key line, and Ctrl-Z marks at the end of the file are
-// ignored.
+// Damaged files read as the platform reads them: Ctrl-Z is trimmed like a
+// blank, a name or value ends at its first NUL (so "[Ostrel\0x]" is the
+// section Ostrel), a header names the section up to its last ']', a header
+// with an empty name ("[]") is dropped and its keys stay with the section
+// before, a '[' line without ']' is a key line, and Ctrl-Z marks at the end
+// of the file are ignored.
 //
 // Writing replaces the key's line where it stands, else adds the key after
 // the section's last non-blank line, else adds the section at the end of the
