@@ -48,6 +48,7 @@ else
     sway grim wtype qt6-wayland qt6-base-private-dev libwayland-dev
     desktop-file-utils appstream build-essential dpkg-dev debhelper file lintian groff-base
     clang-14 libclang-rt-14-dev
+    emscripten node-acorn chromium chromium-driver python3-selenium
   )
 fi
 

@@ -30,9 +30,14 @@ std::string FittedName(std::string_view name) {
   return out;
 }
 
-void CheckBestTime(Game& game, int16_t t) {
+bool IsBestTime(const Game& game, int16_t t) {
   const int16_t d = game.Difficulty;
-  if (!IsPreset(d) || game.BestTime[d] < t) return;
+  return IsPreset(d) && game.BestTime[d] >= t;
+}
+
+void CheckBestTime(Game& game, int16_t t) {
+  if (!IsBestTime(game, t)) return;
+  const int16_t d = game.Difficulty;
   // The time is kept even when the name window is closed without a name.
   game.BestTime[d] = t;
   std::string name = Trimmed(game.BestName[d]);

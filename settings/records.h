@@ -18,6 +18,10 @@ std::string Trimmed(std::string_view s);
 // NameLength characters.
 std::string FittedName(std::string_view name);
 
+// Whether a win in t seconds sets a record: on a preset board, a time no
+// longer than the one in the table.
+bool IsBestTime(const Game& game, int16_t t);
+
 // After a win in t seconds: on a preset board a time no longer than the
 // record replaces it, asks for the holder's name and shows the table.
 void CheckBestTime(Game& game, int16_t t);

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -51,13 +52,20 @@ int PlacedEdge(int16_t stored, int screenUnits, int factor, int centred) {
 }
 
 // An edge in pixels as the file keeps it: whole numbers plainly, a fraction
-// after a decimal point (reading takes the integer part).
+// after a decimal point (reading takes the integer part), in the fewest
+// digits that read back as the same float. Such a value always has a
+// fraction, so the shortest form is never an exponent form. (Written with
+// printf rather than std::to_chars, which not every standard library offers
+// for floats.)
 std::string PixelText(int units, int factor) {
   if (units % factor == 0) return std::to_string(units / factor);
+  const float value = static_cast<float>(units) / factor;
   char buffer[32];
-  const auto result =
-      std::to_chars(buffer, buffer + sizeof buffer, static_cast<float>(units) / factor);
-  return std::string(buffer, result.ptr);
+  for (int digits = 1; digits <= 9; ++digits) {
+    std::snprintf(buffer, sizeof buffer, "%.*g", digits, value);
+    if (std::strtof(buffer, nullptr) == value) break;
+  }
+  return buffer;
 }
 
 // --- reading: each function applies one key's value as read ---

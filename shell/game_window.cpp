@@ -14,14 +14,11 @@
 #include <cstdlib>
 #include <random>
 
-#include "autopilot/autopilot.h"
 #include "input/cell_look.h"
 #include "input/pointer.h"
 #include "render/frame.h"
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
-#include "rules/options.h"
-#include "settings/records.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
 #include "shell/install_layout.h"
@@ -29,6 +26,7 @@
 #include "shell/qt_platform.h"
 #include "shell/sound/sound_player.h"
 #include "shell/window_fit.h"
+#include "wiring/menu_command.h"
 #include "wiring/wiring.h"
 
 // The installed data folder relative to the programs' folder; the install
@@ -282,56 +280,9 @@ void GameWindow::KeepOnScreen() {
 }
 
 void GameWindow::RunMenuCommand(MenuItem item) {
-  Game& g = *game_;
-  switch (item) {
-    case MenuItem::Menu_Game_New:
-      NewGame(g);
-      break;
-    case MenuItem::Menu_Game_Begin:
-      ChoosePreset(g, 1);
-      break;
-    case MenuItem::Menu_Game_Imme:
-      ChoosePreset(g, 2);
-      break;
-    case MenuItem::Menu_Game_Expert:
-      ChoosePreset(g, 3);
-      break;
-    case MenuItem::Menu_Game_Change:
-      ChangeBoard(g);
-      break;
-    case MenuItem::Menu_Game_High:
-      ShowBestTimes(g);
-      break;
-    case MenuItem::Menu_Game_BombVisi:
-    case MenuItem::Menu_Game_AllOpen:
-    case MenuItem::Menu_Game_Sound:
-    case MenuItem::Menu_Game_AutoRef:
-    case MenuItem::Menu_Game_CTRLLOCK:
-      ToggleOption(g, item);
-      break;
-    case MenuItem::Menu_Game_Exit:
-      close();  // the close runs the save
-      break;
-    case MenuItem::Menu_Times_Mono:
-      ChooseScale(g, renderer_, 1);
-      break;
-    case MenuItem::Menu_Times_Di:
-      ChooseScale(g, renderer_, 2);
-      break;
-    case MenuItem::Menu_Times_Tri:
-      ChooseScale(g, renderer_, 3);
-      break;
-    case MenuItem::Menu_Help_AutoPilot:
-      RunAutoPilot(g);
-      break;
-    case MenuItem::Menu_Help_ManRef:
-      ManualRefresh(g, renderer_);
-      break;
-    case MenuItem::Menu_Help_About:
-      ShowAboutBox(g);
-      break;
-    case MenuItem::kCount:
-      break;
+  if (!RunMenuItem(*game_, renderer_, item)) {
+    close();  // Exit: the close runs the save
+    return;
   }
   // A new board or scale may have grown the window past the screen's edge.
   // The position is fitted once the command has set the final size, never

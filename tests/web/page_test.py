@@ -1,0 +1,322 @@
+"""The browser edition in Debian's Chromium: the page from out/web/ served on
+127.0.0.1, played with real pointer and key events.
+
+    page_test.py SITE_DIR NATIVE_PICTURE READ_SETTINGS [TEST_NAME...]
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import browser  # noqa: E402
+
+from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+
+SITE, NATIVE_PICTURE, READ_SETTINGS = sys.argv[1:4]
+SEED = (12345, 67890)
+
+# MenuItem's order (rules/platform.h), by name, read from the page's menus.
+ITEMS = {}
+
+
+def setUpModule():
+    global BROWSER, SERVER
+    BROWSER = browser.start_or_skip()
+    SERVER = browser.Server(SITE)
+    BROWSER.open(SERVER.url)
+    ITEMS.update(BROWSER.run("return Module.varnelle.items"))
+
+
+def tearDownModule():
+    BROWSER.close()
+    SERVER.close()
+
+
+class Page:
+    """The page of one edition with a fresh storage, its clock held."""
+
+    def __init__(self, query="", clear=True):
+        self.b = BROWSER
+        if clear:
+            self.b.open(SERVER.url)
+            self.b.run("localStorage.clear()")
+        self.b.open(SERVER.url + query)
+        self.b.run("Module.varnelle.clockHeld = true")
+
+    def run(self, script, *args):
+        return self.b.run(script, *args)
+
+    def call(self, name, types, args):
+        return self.run("return Module.varnelle.call(arguments[0], 'number', arguments[1], arguments[2])",
+                        name, types, args)
+
+    def fix(self):
+        self.call("vn_test_fix", ["number"] * 5, [SEED[0], SEED[1], 12, 34, 56])
+
+    def item(self, name):
+        self.run("Module.varnelle.runItem(arguments[0])", ITEMS[name])
+
+    def canvas_origin(self):
+        r = self.run("const r = board.getBoundingClientRect(); return [r.left, r.top]")
+        return r[0], r[1]
+
+    def mouse(self, kind, x, y, button):
+        ox, oy = self.canvas_origin()
+        name = ["left", "right", "middle"][button]
+        self.b.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": ox + x, "y": oy + y, "button": name,
+            "buttons": [1, 2, 4][button] if kind == "mousePressed" else 0, "clickCount": 1})
+
+    def press(self, x, y, button=0):
+        self.mouse("mousePressed", x, y, button)
+        p = self.run("return Module.varnelle.lastPress")
+        return p["x"], p["y"]
+
+    def release(self, x, y, button=0):
+        self.mouse("mouseReleased", x, y, button)
+
+    def keys(self, *keys):
+        chain = ActionChains(self.b.driver)
+        for k in keys:
+            chain.send_keys(k)
+        chain.perform()
+
+    def cell(self, column, row):
+        """The cell's number and the point its keys press at."""
+        return self.run("""
+            const p = Module._malloc(16);
+            const cell = Module.ccall('vn_test_cell', 'number', ['number', 'number', 'number'],
+                                      [arguments[0], arguments[1], p]);
+            const x = HEAPF64[p >> 3], y = HEAPF64[(p >> 3) + 1];
+            Module._free(p);
+            return [cell, x, y];""", column, row)
+
+    def canvas(self):
+        return self.run("""
+            const d = board.getContext('2d').getImageData(0, 0, board.width, board.height).data;
+            let s = '';
+            for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
+            return [board.width, board.height, btoa(s)];""")
+
+    def dialog(self):
+        """The open dialog's id and text, or None."""
+        return self.run("""
+            const d = document.querySelector('dialog[open]');
+            return d ? [d.id, d.querySelector('.text, #name-prompt, .form') ?
+                       d.querySelector('.text, #name-prompt, .form').textContent : ''] : null;""")
+
+    def checked(self, name):
+        return self.run("return document.getElementById(arguments[0]).getAttribute('aria-checked')",
+                        name) == "true"
+
+    def dump(self):
+        """The board as the "/r" box shows it: CellValue by cell, then the box closed."""
+        d = self.dialog()
+        assert d and d[0] == "message", d
+        self.run("document.getElementById('message-ok').click()")
+        rows = [r for r in d[1].split("\n") if r]
+        return [int(v) for r in rows for v in r.split(",") if v.strip() != ""]
+
+
+def native_picture(edition, steps):
+    with tempfile.NamedTemporaryFile(suffix=".ppm") as f:
+        subprocess.run([NATIVE_PICTURE, edition, str(SEED[0]), str(SEED[1]), f.name] + steps,
+                       check=True)
+        data = f.read()
+    header, rest = data.split(b"\n", 1)
+    size, rest = rest.split(b"\n", 1)
+    _, pixels = rest.split(b"\n", 1)
+    w, h = (int(v) for v in size.split())
+    return w, h, pixels
+
+
+class CanvasEqualsNativePicture(unittest.TestCase):
+    """A seeded game's canvas, pixel for pixel, against the core built natively."""
+
+    def play(self, edition, scale):
+        page = Page("?edition=b" if edition == "b" else "")
+        page.fix()
+        steps = []
+
+        def menu(name):
+            page.item(name)
+            steps.append("m%d" % ITEMS[name])
+
+        menu(["Menu_Times_Mono", "Menu_Times_Di"][scale - 1])
+        menu("Menu_Game_New")
+        s = scale
+        # A flag, an opening click, a press held on a closed cell (the face
+        # changes), its release, and keys that move the cursor and open.
+        for (x, y, button) in [(40 * s, 80 * s, 1), (60 * s, 100 * s, 0), (25 * s, 70 * s, 0)]:
+            px, py = page.press(x + 0.5, y + 0.5, button)
+            steps.append("p%d:%r,%r" % (button, px, py))
+            page.release(x + 0.5, y + 0.5, button)
+            steps.append("r")
+        page.keys(Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.SPACE)
+        steps += ["k1", "k3", "k3", "k4"]
+        w, h, b64 = page.canvas()
+        import base64
+        got = base64.b64decode(b64)
+        nw, nh, want = native_picture(edition, steps)
+        self.assertEqual((w, h), (nw, nh))
+        if got != want:
+            diff = sum(1 for i in range(0, len(got), 3) if got[i:i + 3] != want[i:i + 3])
+            self.fail("%d of %d pixels differ (edition %s, scale %d)" % (diff, w * h, edition, scale))
+
+    def test_edition_a_scale_1(self):
+        self.play("a", 1)
+
+    def test_edition_a_scale_2(self):
+        self.play("a", 2)
+
+    def test_edition_b_scale_1(self):
+        self.play("b", 1)
+
+    def test_edition_b_scale_2(self):
+        self.play("b", 2)
+
+
+class WholeGames(unittest.TestCase):
+    def test_pointer_plays_to_a_loss(self):
+        page = Page("?r")
+        values = page.dump()
+        mine = next(i for i, v in enumerate(values) if v >= 13)
+        width = 8
+        cell, x, y = page.cell(mine % width, mine // width)
+        self.assertEqual(cell, mine)
+        page.press(x, y)
+        page.release(x, y)
+        self.assertIn("爆", page.run("return board.getAttribute('aria-description')"))
+        self.assertRegex(page.run("return document.title"), ".")
+
+    def test_keys_play_to_a_win_and_the_best_time_is_asked_and_shown(self):
+        page = Page("?r")
+        values = page.dump()
+        width = 8
+        page.run("board.focus()")
+        page.keys(Keys.ARROW_LEFT)  # shows the cursor at the first cell
+        at = (0, 0)
+        for i, v in enumerate(values):
+            if v >= 13:
+                continue
+            column, row = i % width, i // width
+            moves = []
+            moves += [Keys.ARROW_RIGHT] * max(0, column - at[0]) + [Keys.ARROW_LEFT] * max(0, at[0] - column)
+            moves += [Keys.ARROW_DOWN] * max(0, row - at[1]) + [Keys.ARROW_UP] * max(0, at[1] - row)
+            page.keys(*moves, Keys.SPACE)
+            at = (column, row)
+            if page.dialog():
+                break
+        d = page.dialog()
+        self.assertIsNotNone(d, "no name window after the last safe cell")
+        self.assertEqual(d[0], "name")
+        self.assertEqual(page.run("return document.activeElement.id"), "name-box")
+        page.keys("Tester", Keys.ENTER)
+        d = page.dialog()
+        self.assertEqual(d[0], "message")
+        self.assertIn("Tester", d[1])
+        self.assertIn("columns", page.run("return document.getElementById('message-text').className"))
+        page.run("document.getElementById('message-ok').click()")
+        self.assertIsNone(page.dialog())
+        # The record goes into the settings with the page's next save.
+        page.run("Module.varnelle.save()")
+        self.assertIn("Tester", page.run("return localStorage.getItem(Module.varnelle.storeKey)"))
+
+
+class MenusByKeyboard(unittest.TestCase):
+    def test_access_keys_open_menus_run_items_and_move_check_marks(self):
+        page = Page()
+        width = page.run("return board.width")
+        self.assertTrue(page.checked("Menu_Times_Mono"))
+        page.run("board.focus()")
+        ActionChains(page.b.driver).key_down(Keys.ALT).send_keys("t").key_up(Keys.ALT).perform()
+        self.assertEqual(page.run("return document.activeElement.id"), "Menu_Times_Mono")
+        page.keys("d")
+        self.assertTrue(page.checked("Menu_Times_Di"))
+        self.assertFalse(page.checked("Menu_Times_Mono"))
+        self.assertEqual(page.run("return board.width"), 2 * width)
+        # Left and Right go to the neighbouring menu, also round the end.
+        ActionChains(page.b.driver).key_down(Keys.ALT).send_keys("g").key_up(Keys.ALT).perform()
+        page.keys(Keys.ARROW_LEFT)
+        self.assertEqual(page.run("return document.activeElement.id"), "Menu_Help_AutoPilot")
+        page.keys(Keys.ARROW_RIGHT, Keys.ARROW_DOWN, Keys.ARROW_DOWN, Keys.ENTER)
+        self.assertTrue(page.checked("Menu_Game_Imme"))
+        self.assertEqual(page.run("return document.querySelectorAll('.menu:not([hidden])').length"), 0)
+
+    def test_board_size_dialog_keeps_the_desktop_rules(self):
+        page = Page()
+        page.item("Menu_Game_Change")
+        self.assertEqual(page.dialog()[0], "boardsize")
+        page.run("document.getElementById('bar-width').focus()")
+        page.keys(Keys.END)
+        page.run("document.getElementById('bar-mines').focus()")
+        page.keys(Keys.END)
+        labels = page.run("return ['mines','width','height'].map(k => "
+                          "document.getElementById('label-' + k).textContent)")
+        self.assertEqual(labels[1], "横幅\n  50")
+        self.assertEqual(labels[0], "爆弾\n  399")  # one cell stays free
+        page.keys(Keys.ENTER)
+        self.assertIsNone(page.dialog())
+        self.assertTrue(page.checked("Menu_Game_Change"))
+
+    def test_shortcuts_are_the_pages_own(self):
+        page = Page()
+        page.run("board.focus()")
+        page.keys(Keys.F4)  # the auto-pilot's first move opens cells
+        self.assertNotEqual(page.run("return board.getAttribute('aria-description')"), "")
+        page.keys(Keys.F2)
+        self.assertEqual(page.run("return location.search"), "")
+
+
+class Settings(unittest.TestCase):
+    def test_settings_survive_a_reload(self):
+        page = Page()
+        page.item("Menu_Game_Expert")
+        page.item("Menu_Times_Di")
+        width = page.run("return board.width")
+        Page(clear=False)
+        self.assertTrue(Page.__new__(Page) is not None)
+        self.assertTrue(BROWSER.run("return document.getElementById('Menu_Game_Expert')"
+                                    ".getAttribute('aria-checked')") == "true")
+        self.assertEqual(BROWSER.run("return board.width"), width)
+
+    def test_exported_file_reads_back_on_the_desktop_settings_layer(self):
+        page = Page()
+        page.item("Menu_Game_Imme")
+        data = page.b.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const link = document.getElementById('export');
+            link.addEventListener('click', e => e.preventDefault(), {once: true});
+            link.click();
+            fetch(link.href).then(r => r.arrayBuffer()).then(b => done(Array.from(new Uint8Array(b))));""")
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "Ostrel.INI")
+            with open(path, "wb") as f:
+                f.write(bytes(data))
+            out = subprocess.run([READ_SETTINGS, path], check=True, capture_output=True, text=True)
+        self.assertEqual(out.stdout.split(), ["16", "16", "40", "2"])
+
+    def test_storage_that_refuses_a_write_gives_the_message_and_keeps_the_old_file(self):
+        page = Page()
+        page.run("Module.varnelle.save()")
+        before = page.run("return localStorage.getItem(Module.varnelle.storeKey)")
+        self.assertIn("[", before)
+        page.item("Menu_Game_Expert")
+        page.run("""Storage.prototype.setItem = function () {
+                      throw new DOMException('full', 'QuotaExceededError'); };""")
+        page.run("Module.varnelle.save()")
+        d = page.dialog()
+        self.assertEqual(d[0], "message")
+        self.assertEqual(d[1], "Error While writing profile string.")
+        page.run("document.getElementById('message-ok').click()")
+        self.assertIsNone(page.dialog(), "one message per failed save")
+        self.assertEqual(page.run("return localStorage.getItem(Module.varnelle.storeKey)"), before)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=[sys.argv[0]] + sys.argv[4:], verbosity=2)
