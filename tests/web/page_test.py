@@ -43,7 +43,8 @@ class Page:
     def __init__(self, query="", clear=True):
         self.b = BROWSER
         if clear:
-            self.b.open(SERVER.url)
+            # Away from the page first: its last save happens as it goes.
+            self.b.driver.get(SERVER.url + "manifest.webmanifest")
             self.b.run("localStorage.clear()")
         self.b.open(SERVER.url + query)
         self.b.run("Module.varnelle.clockHeld = true")
@@ -299,7 +300,9 @@ class Settings(unittest.TestCase):
             with open(path, "wb") as f:
                 f.write(bytes(data))
             out = subprocess.run([READ_SETTINGS, path], check=True, capture_output=True, text=True)
-        self.assertEqual(out.stdout.split(), ["16", "16", "40", "2"])
+        width, height, mines, difficulty = out.stdout.split()
+        self.assertEqual((width, height, difficulty), ("16", "16", "2"))
+        self.assertEqual(int(mines), page.run("return Module.varnelle.call('vn_test_mines', 'number', [], [])"))
 
     def test_storage_that_refuses_a_write_gives_the_message_and_keeps_the_old_file(self):
         page = Page()

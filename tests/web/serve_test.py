@@ -37,10 +37,20 @@ def main():
                 return 1
         url = re.search(r"http://127\.0\.0\.1:\d+/", line).group(0)
         print("served at " + url)
+        port = int(url.rsplit(":", 1)[1].strip("/"))
+        for _ in range(100):  # the address is printed just before the server listens
+            try:
+                socket.create_connection(("127.0.0.1", port), timeout=1).close()
+                break
+            except OSError:
+                time.sleep(0.1)
         for query in ["", "?edition=b"]:
             b.open(url + query)
             # A gesture lets the sound start; the page's files are all asked for.
-            b.run("document.getElementById('board').dispatchEvent(new PointerEvent('pointerdown'))")
+            r = b.run("const r = board.getBoundingClientRect(); return [r.left + 2, r.top + 2]")
+            for kind in ["mousePressed", "mouseReleased"]:
+                b.driver.execute_cdp_cmd("Input.dispatchMouseEvent", {
+                    "type": kind, "x": r[0], "y": r[1], "button": "left", "clickCount": 1})
             time.sleep(0.5)
             names = b.run("return performance.getEntriesByType('resource').map(e => e.name)")
             print("%s loaded: %s" % (query or "edition A", " ".join(sorted(n.rsplit('/', 1)[-1] for n in names))))

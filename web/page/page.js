@@ -608,7 +608,8 @@
     if (modalOpen()) return;
     closeMenus(true);
     board.focus();
-    board.setPointerCapture(ev.pointerId);
+    // The release comes here even when the pointer leaves the board.
+    try { board.setPointerCapture(ev.pointerId); } catch (e) { /* no such pointer */ }
     var p = boardPoint(ev);
     var button = ev.button === 2 ? 1 : ev.button === 1 ? 2 : 0;
     pressed = true;
