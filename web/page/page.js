@@ -87,8 +87,10 @@
     boardContext.putImageData(surface.image, 0, 0, d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
   }
 
-  // The keyboard cursor: a band of two scaled pixels around the triangle,
-  // drawn over the picture on a canvas of its own, never into the picture.
+  // The keyboard cursor: two bands of one scaled pixel each around the
+  // triangle, black inside and orange outside, over the edges of its
+  // neighbours, drawn on a canvas of its own above the picture, never into
+  // the picture: the triangle keeps every pixel.
   var cursor = { shown: false };
   function setCursor(shown, x, y, w, h, apexUp, scale) {
     var c = { shown: shown, x: x, y: y, w: w, h: h, apexUp: apexUp, scale: Math.max(1, scale) };
@@ -101,30 +103,35 @@
     var ctx = cursorCanvas.getContext("2d");
     ctx.clearRect(0, 0, cursorCanvas.width, cursorCanvas.height);
     if (!cursor.shown) return;
-    var s = cursor.scale, inside = {};
-    var rows = [];
+    var s = cursor.scale, size = 24 * s, pad = 2 * s;
+    // The triangle and its two grown copies on a grid around the cell box.
+    var triangle = new Uint8Array(size * size);
     for (var k = 0; k < 10; ++k) {
       var left = cursor.apexUp ? 9 - k : k, right = cursor.apexUp ? 10 + k : 19 - k;
-      for (var i = left * s; i < (right + 1) * s; ++i) {
-        for (var j = k * s; j < (k + 1) * s; ++j) inside[i + "," + j] = true;
+      for (var j = k * s; j < (k + 1) * s; ++j) {
+        for (var i = left * s; i < (right + 1) * s; ++i) triangle[(j + pad) * size + i + pad] = 1;
       }
-      rows.push([left, right]);
     }
-    var band = {};
-    Object.keys(inside).forEach(function (key) {
-      var p = key.split(","), px = +p[0], py = +p[1];
-      for (var dy = -2; dy <= 2; ++dy) {
-        for (var dx = -2; dx <= 2; ++dx) {
-          var q = (px + dx * s) + "," + (py + dy * s);
-          if (!inside[q]) band[q] = true;
+    function grown(by) {
+      var out = new Uint8Array(size * size);
+      for (var p = 0; p < triangle.length; ++p) {
+        if (!triangle[p]) continue;
+        var px = p % size, py = (p / size) | 0;
+        for (var dy = -by; dy <= by; ++dy) {
+          for (var dx = -by; dx <= by; ++dx) {
+            var qx = px + dx * s, qy = py + dy * s;
+            if (qx >= 0 && qy >= 0 && qx < size && qy < size) out[qy * size + qx] = 1;
+          }
         }
       }
-    });
-    ctx.fillStyle = "#ff8000";
-    Object.keys(band).forEach(function (key) {
-      var p = key.split(",");
-      ctx.fillRect(cursor.x + +p[0], cursor.y + +p[1], 1, 1);
-    });
+      return out;
+    }
+    var inner = grown(1), outer = grown(2);
+    for (var q = 0; q < triangle.length; ++q) {
+      if (triangle[q] || !outer[q]) continue;
+      ctx.fillStyle = inner[q] ? "#000000" : "#ff8000";
+      ctx.fillRect(cursor.x + (q % size) - pad, cursor.y + ((q / size) | 0) - pad, 1, 1);
+    }
   }
 
   // --- words for screen readers ------------------------------------------
