@@ -105,7 +105,9 @@ class Page:
             return [board.width, board.height, btoa(s)];""")
 
     def dialog(self):
-        """The open dialog's id and text, or None."""
+        """The open dialog's id and text, or None, once the page's queued
+        events (a dialog's close, the next one's opening) have run."""
+        self.b.driver.execute_async_script("setTimeout(arguments[arguments.length - 1], 50)")
         return self.run("""
             const d = document.querySelector('dialog[open]');
             return d ? [d.id, d.querySelector('.text, #name-prompt, .form') ?

@@ -733,6 +733,8 @@
     flush();
     ready = true;
     document.documentElement.dataset.ready = "1";
+    // The first board is on screen with the next frame the browser paints.
+    requestAnimationFrame(function () { Module.varnelle.shownAt = performance.now(); });
     board.focus();
   };
 

@@ -1,0 +1,139 @@
+"""The browser edition's speed and size, in headless Chromium, against the
+core built natively and the desktop program on the same machine:
+
+  - a click on a fresh 50 x 50 board at scale 3 with 1 mine (the whole board
+    cascades) and with 2499 mines (the first click moves the mine it hits,
+    opens the one free cell and flags the rest): the page's time from the
+    press to the canvas updated, against bench/front_end_moves_bench (the
+    same calls on the native core, same seed and clock);
+  - page ready (navigation to the first board painted) against the desktop
+    program's first frame (bench/startup_bench, which needs an X server);
+  - the folder's size, every file gzip-compressed.
+
+    web_bench.py REPO_DIR [BUILD_DIR]     (bench/run_web_bench.sh runs it)
+"""
+
+import gzip
+import json
+import os
+import statistics
+import subprocess
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+import browser  # noqa: E402
+
+REPO = sys.argv[1]
+BUILD = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "build")
+SITE = os.path.join(REPO, "out", "web")
+SEED = (12345, 67890)
+RUNS = 15
+
+
+def native(program, pattern):
+    out = subprocess.run([os.path.join(BUILD, "bench", program), "--benchmark_filter=" + pattern,
+                          "--benchmark_format=json", "--benchmark_repetitions=5"],
+                         check=True, capture_output=True, text=True).stdout
+    result = {}
+    for b in json.loads(out)["benchmarks"]:
+        if b.get("aggregate_name") == "median" or (b.get("run_type") == "iteration" and "aggregate_name" not in b
+                                                   and b["run_name"] not in result):
+            scale = {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
+            result[b["run_name"]] = b["real_time"] * scale
+    return result
+
+
+def page_moves(b, server, edition):
+    b.open(server.url + ("?edition=b" if edition == 1 else ""))
+    b.run("Module.varnelle.clockHeld = true")
+    items = b.run("return Module.varnelle.items")
+    b.run("Module.varnelle.runItem(arguments[0])", items["Menu_Times_Tri"])
+    times = {}
+    for name, mines in [("BM_WholeBoardCascade", 1), ("BM_FirstClick2499", 2499)]:
+        b.run("Module.varnelle.call('vn_board_answer', null, ['number','number','number','number'],"
+              " [1, arguments[0], 50, 50])", mines)
+        t = b.run("""
+            const v = Module.varnelle, runs = arguments[0], seed = arguments[1], out = [];
+            const x = board.width / 2 + 0.5, y = board.height * 0.6 + 0.5;
+            for (let i = 0; i < runs; ++i) {
+              v.call('vn_test_fix', null, ['number','number','number','number','number'],
+                     [seed[0], seed[1], 12, 34, 56]);
+              v.runItem(v.items.Menu_Game_New);
+              const t0 = performance.now();
+              v.call('vn_press', null, ['number','number','number','number','number','number'],
+                     [0, 0, 0, 0, x, y]);
+              v.call('vn_release', null, [], []);
+              out.push(performance.now() - t0);
+              if (v.call('vn_test_state', 'number', [], []) !== 2) return null;
+            }
+            return out;""", RUNS, list(SEED))
+        if t is None:
+            raise SystemExit("the page's click did not win (%s)" % name)
+        times["%s/%d" % (name, edition)] = statistics.median(t)
+    return times
+
+
+def page_ready(b, server, edition):
+    shown = []
+    for _ in range(RUNS):
+        b.open(server.url + ("?edition=b" if edition == 1 else ""))
+        shown.append(b.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            (function wait() {
+              if (Module.varnelle.shownAt) done(Module.varnelle.shownAt); else setTimeout(wait, 5);
+            })();"""))
+    return statistics.median(shown)
+
+
+def folder_size():
+    total = raw = 0
+    for name in sorted(os.listdir(SITE)):
+        with open(os.path.join(SITE, name), "rb") as f:
+            data = f.read()
+        raw += len(data)
+        total += len(gzip.compress(data, 9))
+    return raw, total
+
+
+def main():
+    b = browser.start_or_skip()
+    server = browser.Server(SITE)
+    try:
+        web = {}
+        for edition in (0, 1):
+            web.update(page_moves(b, server, edition))
+        ready = [page_ready(b, server, e) for e in (0, 1)]
+    finally:
+        b.close()
+        server.close()
+    moves = native("front_end_moves_bench", ".")
+    print("| move on 50 x 50 at scale 3 | edition | page | native core | ratio | target |")
+    print("|---|---|---|---|---|---|")
+    for name, title in [("BM_WholeBoardCascade", "whole-board cascade (1 mine)"),
+                        ("BM_FirstClick2499", "first click on 2499 mines")]:
+        for e in (0, 1):
+            key = "%s/%d" % (name, e)
+            print("| %s | %s | %.2f ms | %.2f ms | %.2f | <= 2 |" %
+                  (title, "AB"[e], web[key], moves[key], web[key] / moves[key]))
+    desktop = {}
+    if os.environ.get("DISPLAY"):
+        try:
+            desktop = native("startup_bench", "Startup/./beginner")
+        except subprocess.CalledProcessError as e:
+            print("startup_bench failed: %s" % e)
+    print()
+    print("| start-up, beginner board | edition | page ready | desktop first frame | ratio | target |")
+    print("|---|---|---|---|---|---|")
+    for e in (0, 1):
+        d = desktop.get("Startup/%s/beginner" % "AB"[e])
+        print("| navigation to the first board painted | %s | %.1f ms | %s | %s | <= 1.2 |" %
+              ("AB"[e], ready[e], "%.1f ms" % d if d else "(no X server)",
+               "%.2f" % (ready[e] / d) if d else "-"))
+    raw, packed = folder_size()
+    print()
+    print("out/web/: %d files, %.1f KB, %.1f KB gzip-compressed (target <= 400 KB)" %
+          (len(os.listdir(SITE)), raw / 1000, packed / 1000))
+
+
+if __name__ == "__main__":
+    main()
