@@ -48,7 +48,7 @@ void Click(benchmark::State& state, Edition edition, int16_t mines) {
     PointerRelease(game);
     benchmark::DoNotOptimize(renderer.surface.Data());
   }
-  if (game.GameState != kWon) state.SkipWithError("the click did not win");
+  if (game.GameState != GameState::Won) state.SkipWithError("the click did not win");
 }
 
 void BM_WholeBoardCascade(benchmark::State& state) {

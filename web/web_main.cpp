@@ -267,7 +267,7 @@ EMSCRIPTEN_KEEPALIVE int vn_test_cell(int column, int row, double* point) {
   return cell;
 }
 
-EMSCRIPTEN_KEEPALIVE int vn_test_state() { return page->game.GameState; }
+EMSCRIPTEN_KEEPALIVE int vn_test_state() { return static_cast<int>(page->game.GameState); }
 
 EMSCRIPTEN_KEEPALIVE int vn_test_mines() { return page->game.board.MineCount; }
 
