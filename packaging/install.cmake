@@ -5,7 +5,7 @@
 #   P/games/ostrel32f, P/games/ostrel32        the programs
 #   P/share/varnelle/*.wav                     the cue sounds
 #   P/share/applications/*.desktop             menu entries
-#   P/share/icons/hicolor/*/apps/varnelle.*    the icon
+#   P/share/icons/hicolor/*/apps/varnelle*     the icon, and its symbolic form
 #   P/share/metainfo/*.metainfo.xml            software-centre metadata
 #   P/share/man/man6/*.6.gz                    manual pages
 #   P/share/doc/varnelle/                      player's guide, copyright, changelog
@@ -42,10 +42,11 @@ install(FILES ${varnelle_desktop_files} DESTINATION ${CMAKE_INSTALL_DATADIR}/app
 add_subdirectory(${PROJECT_SOURCE_DIR}/tools/icongen ${CMAKE_BINARY_DIR}/tools/icongen)
 set(varnelle_icon_dir ${CMAKE_BINARY_DIR}/share/icons)
 set(varnelle_icons)
-foreach(size 16 32 64 128 256)
+foreach(size 16 22 24 32 48 64 128 256)
   list(APPEND varnelle_icons ${varnelle_icon_dir}/hicolor/${size}x${size}/apps/varnelle.png)
 endforeach()
-list(APPEND varnelle_icons ${varnelle_icon_dir}/hicolor/scalable/apps/varnelle.svg)
+list(APPEND varnelle_icons ${varnelle_icon_dir}/hicolor/scalable/apps/varnelle.svg
+                           ${varnelle_icon_dir}/hicolor/symbolic/apps/varnelle-symbolic.svg)
 add_custom_command(
   OUTPUT ${varnelle_icons}
   COMMAND varnelle_icongen ${varnelle_icon_dir}

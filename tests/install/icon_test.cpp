@@ -70,21 +70,22 @@ TEST(Icons, TheSmallPictureKeepsColoursOfItsBlock) {
   EXPECT_GT(opaque, 16 * 16 / 3);
 }
 
-// The scalable icon's squares, painted at one unit per pixel, give the art.
-TEST(Icons, TheScalablePictureIsTheArtsPixels) {
-  QFile file(IconFile("scalable", "svg"));
-  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-  QImage painted(32, 32, QImage::Format_ARGB32);
+// An SVG of unit squares painted at one unit per pixel; its view box must
+// be the given size.
+QImage PaintedSvg(const QString& size, const QString& name, int side) {
+  QFile file(IconFile(size, "svg").replace("varnelle.svg", name));
+  EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << file.fileName().toStdString();
+  QImage painted(side, side, QImage::Format_ARGB32);
   painted.fill(Qt::transparent);
   QXmlStreamReader svg(&file);
   int squares = 0;
   while (!svg.atEnd()) {
     if (svg.readNext() != QXmlStreamReader::StartElement) continue;
     if (svg.name() == QLatin1String("svg")) {
-      EXPECT_EQ(svg.attributes().value("viewBox"), QLatin1String("0 0 32 32"));
+      EXPECT_EQ(svg.attributes().value("viewBox"), QString("0 0 %1 %1").arg(side));
       continue;
     }
-    ASSERT_EQ(svg.name(), QLatin1String("rect"));
+    EXPECT_EQ(svg.name(), QLatin1String("rect"));
     const auto a = svg.attributes();
     const QRect r(a.value("x").toInt(), a.value("y").toInt(), a.value("width").toInt(),
                   a.value("height").toInt());
@@ -95,10 +96,62 @@ TEST(Icons, TheScalablePictureIsTheArtsPixels) {
     }
     ++squares;
   }
-  ASSERT_FALSE(svg.hasError()) << svg.errorString().toStdString();
+  EXPECT_FALSE(svg.hasError()) << svg.errorString().toStdString();
   EXPECT_GT(squares, 0);
-  EXPECT_EQ(painted, Png(32));
+  return painted;
 }
+
+// The scalable icon's squares, painted at one unit per pixel, give the art.
+TEST(Icons, TheScalablePictureIsTheArtsPixels) {
+  EXPECT_EQ(PaintedSvg("scalable", "varnelle.svg", 32), Png(32));
+}
+
+// The symbolic icon is one colour where the half-size picture is dark (its
+// outline and band) and clear everywhere else.
+TEST(Icons, TheSymbolicPictureIsTheSmallPicturesDarkPixels) {
+  const QImage symbolic = PaintedSvg("symbolic", "varnelle-symbolic.svg", 16);
+  const QImage small = Png(16);
+  int dark = 0;
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 16; ++x) {
+      const QRgb p = small.pixel(x, y);
+      const bool isDark = qAlpha(p) != 0 && qRed(p) + qGreen(p) + qBlue(p) < 3 * 0x80;
+      dark += isDark;
+      EXPECT_EQ(symbolic.pixel(x, y), isDark ? QColor("#bebebe").rgba() : 0u) << x << ", " << y;
+    }
+  }
+  EXPECT_GT(dark, 16);  // more than a speck: the outline at least
+}
+
+// Sizes that are no whole multiple of the art show the largest picture that
+// is, centred, on clear pixels.
+struct PaddedCase {
+  int size;
+  int picture;
+};
+
+class PaddedIcon : public ::testing::TestWithParam<PaddedCase> {};
+
+TEST_P(PaddedIcon, CentresTheLargestWholePixelPicture) {
+  const auto [size, picture] = GetParam();
+  const QImage padded = Png(size);
+  ASSERT_EQ(padded.size(), QSize(size, size));
+  const QImage inner = Png(picture);
+  const int margin = (size - picture) / 2;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      const bool inside =
+          x >= margin && x < margin + picture && y >= margin && y < margin + picture;
+      ASSERT_EQ(padded.pixel(x, y), inside ? inner.pixel(x - margin, y - margin) : 0u)
+          << x << ", " << y;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PaddedIcon,
+                         ::testing::Values(PaddedCase{22, 16}, PaddedCase{24, 16},
+                                           PaddedCase{48, 32}),
+                         [](const auto& info) { return std::to_string(info.param.size); });
 
 }  // namespace
 }  // namespace varnelle

@@ -3,12 +3,19 @@
 //
 //   icongen OUT-DIR
 //
-// OUT-DIR/hicolor/NxN/apps/varnelle.png for N = 16, 32, 64, 128 and 256, and
-// OUT-DIR/hicolor/scalable/apps/varnelle.svg. The larger pictures repeat each
-// pixel of the 32 x 32 art a whole number of times, so they stay as crisp as
-// the art; the 16 x 16 one takes one pixel of each 2 x 2 block (the darkest
-// opaque one, so the outline survives); the SVG is the art's pixels as
-// squares. The window shows the same art, so the desktop and the window agree.
+// OUT-DIR/hicolor/NxN/apps/varnelle.png for N = 16, 22, 24, 32, 48, 64, 128
+// and 256, OUT-DIR/hicolor/scalable/apps/varnelle.svg and
+// OUT-DIR/hicolor/symbolic/apps/varnelle-symbolic.svg. The larger pictures
+// repeat each pixel of the 32 x 32 art a whole number of times, so they stay
+// as crisp as the art; the 16 x 16 one takes one pixel of each 2 x 2 block
+// (the darkest opaque one, so the outline survives). Sizes between those
+// (22, 24, 48) show the largest whole-pixel picture that fits, centred on a
+// transparent square: a picture scaled by a fraction of a pixel would draw
+// some art pixels wider than others or blur them. The SVG is the art's
+// pixels as squares; the symbolic icon is the half-size picture's dark
+// pixels (the outline and the dark band) in the one colour desktops recolour
+// for panels. The window shows the same art, so the desktop and the window
+// agree.
 
 #include <QDir>
 #include <QFile>
@@ -55,38 +62,64 @@ uint32_t HalfPixel(int bx, int by) {
   return clear > 2 || !have ? 0u : kept;
 }
 
+// The picture drawn with whole pixels: the art at size / 32 (or halved below
+// 32), centred on a transparent square of the given size.
 QImage Picture(int size) {
+  const int drawn = size < kArt ? kArt / 2 : size / kArt * kArt;
+  const int margin = (size - drawn) / 2;
   QImage image(size, size, QImage::Format_ARGB32);
-  for (int y = 0; y < size; ++y) {
-    for (int x = 0; x < size; ++x) {
-      image.setPixel(x, y,
-                     size < kArt ? HalfPixel(x, y) : ArtPixel(x * kArt / size, y * kArt / size));
+  image.fill(0u);
+  for (int y = 0; y < drawn; ++y) {
+    for (int x = 0; x < drawn; ++x) {
+      image.setPixel(margin + x, margin + y,
+                     drawn < kArt ? HalfPixel(x, y) : ArtPixel(x * kArt / drawn, y * kArt / drawn));
     }
   }
   return image;
 }
 
-// One square per run of equal opaque pixels in a row, edges kept sharp.
-QString Svg() {
+// The symbolic icon's pixels: the half-size picture's dark ones.
+bool SymbolicPixel(int x, int y) {
+  const uint32_t p = HalfPixel(x, y);
+  return Opaque(p) && Brightness(p) < 3 * 0x80;
+}
+
+// One square per run of equal opaque pixels in a row, edges kept sharp;
+// colour(x, y) gives a pixel's colour as 0xRRGGBB, or -1 where it is clear.
+template <typename Colour>
+QString Svg(int size, Colour colour) {
   QString out;
   QTextStream s(&out);
   s << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << kArt << "\" height=\"" << kArt
-    << "\" viewBox=\"0 0 " << kArt << ' ' << kArt << "\" shape-rendering=\"crispEdges\">\n";
-  for (int y = 0; y < kArt; ++y) {
-    for (int x = 0; x < kArt;) {
-      const uint32_t p = ArtPixel(x, y);
+    << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << size << "\" height=\"" << size
+    << "\" viewBox=\"0 0 " << size << ' ' << size << "\" shape-rendering=\"crispEdges\">\n";
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size;) {
+      const long p = colour(x, y);
       int end = x + 1;
-      while (end < kArt && ArtPixel(end, y) == p) ++end;
-      if (Opaque(p)) {
+      while (end < size && colour(end, y) == p) ++end;
+      if (p >= 0) {
         s << "<rect x=\"" << x << "\" y=\"" << y << "\" width=\"" << end - x
-          << "\" height=\"1\" fill=\"#" << QString::asprintf("%06x", p & 0xFFFFFFu) << "\"/>\n";
+          << "\" height=\"1\" fill=\"#" << QString::asprintf("%06lx", p) << "\"/>\n";
       }
       x = end;
     }
   }
   s << "</svg>\n";
   return out;
+}
+
+QString ScalableSvg() {
+  return Svg(kArt, [](int x, int y) -> long {
+    const uint32_t p = ArtPixel(x, y);
+    return Opaque(p) ? static_cast<long>(p & 0xFFFFFFu) : -1;
+  });
+}
+
+// Desktops draw a symbolic icon in the text colour of where it shows; the
+// file's own grey is the usual stand-in for it.
+QString SymbolicSvg() {
+  return Svg(kArt / 2, [](int x, int y) -> long { return SymbolicPixel(x, y) ? 0xbebebe : -1; });
 }
 
 bool Write(const QString& path, const QByteArray& bytes) {
@@ -102,17 +135,24 @@ int main(int argc, char** argv) {
     return 2;
   }
   const QString root = QString::fromLocal8Bit(argv[1]) + "/hicolor/";
-  for (int size : {16, 32, 64, 128, 256}) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
     const QString dir = root + QString("%1x%1/apps").arg(size);
     if (!QDir().mkpath(dir) || !Picture(size).save(dir + "/varnelle.png", "PNG")) {
       std::fprintf(stderr, "icongen: cannot write %s\n", qPrintable(dir));
       return 1;
     }
   }
-  const QString dir = root + "scalable/apps";
-  if (!QDir().mkpath(dir) || !Write(dir + "/varnelle.svg", Svg().toUtf8())) {
-    std::fprintf(stderr, "icongen: cannot write %s\n", qPrintable(dir));
-    return 1;
+  const struct {
+    const char* file;
+    QString text;
+  } svgs[] = {{"scalable/apps/varnelle.svg", ScalableSvg()},
+              {"symbolic/apps/varnelle-symbolic.svg", SymbolicSvg()}};
+  for (const auto& svg : svgs) {
+    const QString path = root + svg.file;
+    if (!QDir().mkpath(path.left(path.lastIndexOf('/'))) || !Write(path, svg.text.toUtf8())) {
+      std::fprintf(stderr, "icongen: cannot write %s\n", qPrintable(path));
+      return 1;
+    }
   }
   return 0;
 }
