@@ -66,10 +66,62 @@ install(FILES ${varnelle_metainfo} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo
 # bytes).
 set(varnelle_share_dir ${CMAKE_BINARY_DIR}/share)
 set(varnelle_gzipped)
-foreach(page ostrel32f ostrel32)
-  configure_file(${varnelle_packaging_dir}/${page}.6.in ${varnelle_share_dir}/man/${page}.6 @ONLY)
-  list(APPEND varnelle_gzipped ${varnelle_share_dir}/man/${page}.6)
-endforeach()
+# Both pages come from one text; what differs between the editions is set
+# here (in roff, like the text). A value that adds lines starts with its own
+# line break, so that an empty one leaves no blank line in the page.
+set(PAGE_PROGRAM ostrel32f)
+set(PAGE_TITLE OSTREL32F)
+set(PAGE_EDITION A)
+set(PAGE_OTHER ostrel32)
+set(PAGE_DESCRIPTION [=[.B ostrel32f
+draws its whole window itself, with LED counters for the time and the mines left above the
+board, and offers automatic and manual (F5) repainting of the window.]=])
+set(PAGE_F5_KEY [=[
+
+.TP
+.B F5
+Repaint the window.]=])
+set(PAGE_GAME_OPTIONS [=[
+
+.TP
+.BR "\*[jSound]" " (S)"
+Play the sound cues.
+.TP
+.BR "\*[jAutoRef]" " (R)"
+Repaint the window by itself when it shows again; unchecked, it stays plain silver until
+F5, a new game or a new scale.]=])
+set(PAGE_SCALE_NOTE "The game goes on at the new scale.")
+set(PAGE_HELP_REPAINT [=[
+
+.TP
+.BR "\*[jManRef]" " (R)"
+Repaint the window now (F5).]=])
+set(PAGE_INI_KEYS "DispBomb, NX, Sound, CTRL and AutoRefresh")
+configure_file(${varnelle_packaging_dir}/varnelle.6.in ${varnelle_share_dir}/man/ostrel32f.6 @ONLY)
+
+set(PAGE_PROGRAM ostrel32)
+set(PAGE_TITLE OSTREL32)
+set(PAGE_EDITION B)
+set(PAGE_OTHER ostrel32f)
+set(PAGE_DESCRIPTION [=[.B ostrel32
+keeps a picture of the board, shows the time and the mines left in the window title, and
+can show a whole move at once (the option
+.BR "\*[jAllOpen]" ).
+A left click on the thin border around the picture also starts a new game.]=])
+set(PAGE_F5_KEY "")
+set(PAGE_GAME_OPTIONS [=[
+
+.TP
+.BR "\*[jAllOpen]" " (O)"
+Show a whole move at once instead of triangle by triangle.
+.TP
+.BR "\*[jSound]" " (S)"
+Play the sound cues.]=])
+set(PAGE_SCALE_NOTE "Choosing a scale other than the current one starts a new game.")
+set(PAGE_HELP_REPAINT "")
+set(PAGE_INI_KEYS "DispBomb, NX, AllOpen, Sound and CTRL")
+configure_file(${varnelle_packaging_dir}/varnelle.6.in ${varnelle_share_dir}/man/ostrel32.6 @ONLY)
+list(APPEND varnelle_gzipped ${varnelle_share_dir}/man/ostrel32f.6 ${varnelle_share_dir}/man/ostrel32.6)
 configure_file(${PROJECT_SOURCE_DIR}/docs/guide.md ${varnelle_share_dir}/doc/guide.md COPYONLY)
 configure_file(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${varnelle_share_dir}/doc/changelog COPYONLY)
 list(APPEND varnelle_gzipped ${varnelle_share_dir}/doc/guide.md ${varnelle_share_dir}/doc/changelog)
