@@ -7,12 +7,8 @@
 # never as nothing; and each page lists the keys and every menu.
 # Usage: manpage_test.sh PAGE.6.gz...
 set -u
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-command -v groff >/dev/null 2>&1 || { echo "SKIP: groff is not installed"; exit 77; }
+. "$(dirname "$0")/checks.sh"
+command -v groff >/dev/null 2>&1 || skip "groff is not installed"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -53,8 +49,4 @@ for page in "$@"; do
 done
 [ "$#" -gt 0 ] || fail "no pages given"
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures manual page check(s) failed"
-  exit 1
-fi
-echo "manual pages: all checks passed"
+finish "manual pages"

@@ -12,11 +12,7 @@ icons=$1
 metainfo=$2
 shift 2
 
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 for entry in "$@"; do
   out=$(desktop-file-validate "$entry" 2>&1) || fail "$(basename "$entry") is not valid: $out"
@@ -51,8 +47,4 @@ for element in '<url type="homepage">https://' '<url type="bugtracker">https://'
   grep -qF "$element" "$metainfo" || fail "the metadata lacks $element"
 done
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures metadata check(s) failed"
-  exit 1
-fi
-echo "metadata: all checks passed"
+finish metadata

@@ -22,27 +22,13 @@ set -u
 source_dir=$1
 build=$2
 
-skip() { echo "SKIP: $*"; exit 77; }
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
+. "$(dirname "$0")/checks.sh"
 
 for tool in dpkg-buildpackage dpkg-deb lintian readelf Xvfb xdotool xprop; do
   command -v "$tool" >/dev/null 2>&1 || skip "$tool is not installed"
 done
 
-# As root, the programs run as nobody: root may write anywhere, which would
-# hide a program folder that the player cannot write.
-run_as=()
-if [ "$(id -u)" -eq 0 ]; then
-  command -v setpriv >/dev/null 2>&1 || skip "setpriv is not installed"
-  id nobody >/dev/null 2>&1 || skip "there is no user nobody"
-  group=$(id -gn nobody)
-  run_as=(setpriv --reuid=nobody --regid="$group" --clear-groups)
-  "${run_as[@]}" true 2>/dev/null || skip "setpriv cannot change to nobody here"
-fi
+as_player
 owner() { [ ${#run_as[@]} -eq 0 ] || chown nobody:"$group" "$@"; }
 
 work=$(mktemp -d)
@@ -251,8 +237,4 @@ else
   echo "lintian: no error, warning, pedantic or hardening tag"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures package check(s) failed"
-  exit 1
-fi
-echo "package: all checks passed"
+finish package

@@ -9,20 +9,8 @@
 set -u
 source_dir=$1
 
-skip() { echo "SKIP: $*"; exit 77; }
-failures=0
-fail() {
-  echo "FAIL: $*"
-  failures=$((failures + 1))
-}
-
-run_as=()
-if [ "$(id -u)" -eq 0 ]; then
-  command -v setpriv >/dev/null 2>&1 || skip "setpriv is not installed"
-  id nobody >/dev/null 2>&1 || skip "there is no user nobody"
-  run_as=(setpriv --reuid=nobody --regid="$(id -gn nobody)" --clear-groups)
-  "${run_as[@]}" true 2>/dev/null || skip "setpriv cannot change to nobody here"
-fi
+. "$(dirname "$0")/checks.sh"
+as_player
 
 work=$(mktemp -d)
 chmod 755 "$work"
@@ -89,8 +77,4 @@ else
     fail "the ~/.local recipe does not install the programs into bin/"
 fi
 
-if [ "$failures" -ne 0 ]; then
-  echo "$failures set-up check(s) failed"
-  exit 1
-fi
-echo "setup: all checks passed"
+finish setup
