@@ -126,6 +126,9 @@ struct Game {
   bool DialogAccepted = false;  // the board-size dialog's last answer
   std::string ProgramDirectory;
   SettingsLocation settingsFile;
+  // Where the window system has no window positions: Xpos and Ypos as the
+  // settings file held them, for the save to write back unchanged.
+  std::array<std::string, 2> StoredPosition;
 
   // Rows of five directions around each corner point, filled at first start.
   std::array<std::array<int16_t, 5>, 6> CornerTable{};

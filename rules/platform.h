@@ -122,6 +122,10 @@ class Platform {
   virtual void SetOuterHeight(int height) = 0;
   virtual Position WindowPosition() const = 0;
   virtual void SetWindowPosition(int x, int y) = 0;
+  // Whether the window system lets a program learn and set its main
+  // window's place. Where it does not (Wayland), the window's place is the
+  // compositor's, and a position read or set means nothing.
+  virtual bool HasWindowPositions() const { return true; }
   virtual bool IsMinimised() const = 0;
   virtual void ShowWindow() = 0;
 

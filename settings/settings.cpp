@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "rules/board.h"
@@ -101,13 +103,23 @@ void ReadDifficulty(Game& g, int16_t v) {
   g.Difficulty = v;
 }
 
+// Without window positions the edge is not applied; it is what a save
+// writes unless the file holds a value of its own (KeepStoredPosition).
 void ReadXpos(Game& g, int16_t v) {
   const int x = PlacedEdge(v, g.platform.ScreenSize().width, FactorX(g), CentredLeft(g));
+  if (!g.platform.HasWindowPositions()) {
+    g.StoredPosition[0] = PixelText(x, FactorX(g));
+    return;
+  }
   g.platform.SetWindowPosition(x, g.platform.WindowPosition().y);
 }
 
 void ReadYpos(Game& g, int16_t v) {
   const int y = PlacedEdge(v, g.platform.ScreenSize().height, FactorY(g), CentredTop(g));
+  if (!g.platform.HasWindowPositions()) {
+    g.StoredPosition[1] = PixelText(y, FactorY(g));
+    return;
+  }
   g.platform.SetWindowPosition(g.platform.WindowPosition().x, y);
 }
 
@@ -157,9 +169,11 @@ std::string WriteHeight(const Game& g) { return std::to_string(g.board.BoardHeig
 std::string WriteWidth(const Game& g) { return std::to_string(g.board.BoardWidth); }
 std::string WriteMines(const Game& g) { return std::to_string(g.board.MineCount); }
 std::string WriteXpos(const Game& g) {
+  if (!g.platform.HasWindowPositions()) return g.StoredPosition[0];
   return PixelText(g.platform.WindowPosition().x, FactorX(g));
 }
 std::string WriteYpos(const Game& g) {
+  if (!g.platform.HasWindowPositions()) return g.StoredPosition[1];
   return PixelText(g.platform.WindowPosition().y, FactorY(g));
 }
 
@@ -264,6 +278,18 @@ void Load(Game& g, const SettingsKey& k, const std::string& path) {
   }
 }
 
+// A window system without window positions cannot tell where the player
+// left the window, so the place another session stored stays as it is, text
+// and all. A key that is missing or empty keeps what reading it gave: the
+// centred place a first start writes.
+void KeepStoredPosition(Game& g, const std::string& path) {
+  const std::array<std::string_view, 2> keys = {"Xpos", "Ypos"};
+  for (size_t axis = 0; axis < keys.size(); ++axis) {
+    std::string stored = ReadProfileString(text::kSettingsSection, keys[axis], "", path);
+    if (!stored.empty()) g.StoredPosition[axis] = std::move(stored);
+  }
+}
+
 }  // namespace
 
 std::string SettingsPath(const Game& game) {
@@ -295,6 +321,7 @@ void LoadSettings(Game& game) {
   for (const SettingsKey& k : kSettingsKeys) {
     if (BelongsTo(k, game.Traits())) Load(game, k, path);
   }
+  if (!game.platform.HasWindowPositions()) KeepStoredPosition(game, path);
 }
 
 void SaveSettings(Game& game) {

@@ -21,6 +21,7 @@
 #include "rules/lifecycle.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
+#include "shell/dialogs/window_places.h"
 #include "shell/install_layout.h"
 #include "shell/menu_tree.h"
 #include "shell/qt_platform.h"
@@ -271,6 +272,8 @@ void GameWindow::ApplyFixedSize() {
 }
 
 void GameWindow::KeepOnScreen() {
+  // Without window positions the compositor keeps the window on screen.
+  if (!WindowSystemHasPositions()) return;
   const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
   if (s == nullptr) return;
   // Before the window is shown its frame is not known yet; the window

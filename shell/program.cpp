@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <string_view>
 
+#include "rules/edition.h"
 #include "shell/game_window.h"
 
 namespace varnelle {
@@ -57,6 +59,10 @@ int RunProgram(Edition edition, int argc, char** argv) {
   // pixels and stays crisp.
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Round);
   QApplication app(argc, argv);
+  // The desktop entry is named after the program: on Wayland this is the
+  // window's app id, by which the dock shows our icon and groups the window.
+  const std::string_view entry = TraitsOf(edition).programFile;
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(entry.data(), entry.size()));
   GameWindow window(edition, commandLine);
   SaveOnTermination(window);
   window.Start();

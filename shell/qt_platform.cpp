@@ -13,6 +13,7 @@
 #include "shell/dialogs/board_size_dialog.h"
 #include "shell/dialogs/form_scale.h"
 #include "shell/dialogs/name_dialog.h"
+#include "shell/dialogs/window_places.h"
 #include "shell/game_window.h"
 #include "shell/image_file.h"
 #include "shell/sound/sound_player.h"
@@ -68,6 +69,8 @@ Position QtPlatform::WindowPosition() const {
 }
 
 void QtPlatform::SetWindowPosition(int x, int y) { window_.move(x, y); }
+
+bool QtPlatform::HasWindowPositions() const { return WindowSystemHasPositions(); }
 
 bool QtPlatform::IsMinimised() const { return window_.isMinimized(); }
 

@@ -24,6 +24,7 @@ class QtPlatform : public Platform {
   void SetOuterHeight(int height) override;
   Position WindowPosition() const override;
   void SetWindowPosition(int x, int y) override;
+  bool HasWindowPositions() const override;
   bool IsMinimised() const override;
   void ShowWindow() override;
   Extent ScreenSize() const override;

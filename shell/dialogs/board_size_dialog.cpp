@@ -18,6 +18,7 @@
 #include "rules/texts.h"
 #include "shell/dialogs/dialog_texts.h"
 #include "shell/dialogs/form_scale.h"
+#include "shell/dialogs/window_places.h"
 
 namespace varnelle {
 
@@ -153,8 +154,10 @@ class BoardSizeDialog : public QDialog {
   }
 
   // Centres on the screen what the player sees, frame and all: move() places
-  // the frame's corner.
+  // the frame's corner. Without window positions the compositor centres the
+  // dialog, which is transient for the main window.
   void Centre(const QMargins& frame) {
+    if (!WindowSystemHasPositions()) return;
     const QScreen* s =
         parentWidget() != nullptr ? parentWidget()->screen() : QGuiApplication::primaryScreen();
     const QRect screen = s->geometry();

@@ -9,6 +9,7 @@
 #include "shell/dialogs/dialog_texts.h"
 #include "shell/dialogs/form_scale.h"
 #include "shell/dialogs/prompt_label.h"
+#include "shell/dialogs/window_places.h"
 
 namespace varnelle {
 
@@ -56,7 +57,8 @@ class NameDialog : public QDialog {
     ScaleControl(*okButton_, scale);
     ScaleForm(*this, scale);
     ScaleTextBox(*nameBox_, scale);
-    if (parent != nullptr) move(parent->window()->pos());
+    // Without window positions the compositor places it by the main window.
+    if (parent != nullptr && WindowSystemHasPositions()) move(parent->window()->pos());
     nameBox_->setText(QString::fromStdString(name));
     nameBox_->selectAll();
     nameBox_->setFocus();

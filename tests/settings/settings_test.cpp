@@ -273,6 +273,47 @@ const std::string kFreshStartB =
     std::string(35, ' ') + "\r\nName2=Moriv" + std::string(35, ' ') + "\r\nName3=Zotto" +
     std::string(35, ' ') + "\r\nDispBomb=0\r\nNX=1\r\nAllOpen=0\r\nSound=0\r\nCTRL=0\r\n";
 
+// Where the window system has no window positions (Wayland) the game
+// neither places its window nor learns its place: the save gives back what
+// the file held, text and all, even where an X session would have centred
+// the window; a missing or empty key gets the centred place a first start
+// writes.
+TEST_F(SettingsTest, WithoutWindowPositionsTheStoredPlaceIsWrittenBackUnchanged) {
+  struct Case {
+    std::string file;
+    std::string xpos, ypos;
+  };
+  for (const Case& c : {
+           Case{"Xpos=100\r\nYpos=200\r\n", "100", "200"},
+           Case{"Xpos=0\r\nYpos=5000\r\n", "0", "5000"},
+           Case{"Xpos=1800.5\r\nYpos=-3\r\n", "1800.5", "-3"},
+           Case{"Xpos=abc\r\n", "abc", "323"},
+           Case{"Xpos=\r\nDifficulty=1\r\n", "461", "323"},
+       }) {
+    std::filesystem::remove(Path());
+    WriteFile(Path(), "[Ostrel]\r\n" + c.file);
+    FakePlatform p;
+    p.programDirectory = dir.path();
+    p.hasWindowPositions = false;
+    p.position = {7, 9};
+    auto game = Start(Edition::A, p);
+    p.position = {0, 0};  // what the window system reports: nothing
+    SaveSettings(*game);
+    EXPECT_EQ(ReadProfileString("Ostrel", "Xpos", "", Path()), c.xpos) << c.file;
+    EXPECT_EQ(ReadProfileString("Ostrel", "Ypos", "", Path()), c.ypos) << c.file;
+    for (const std::string& call : p.log) {
+      EXPECT_EQ(call.find("SetWindowPosition"), std::string::npos) << c.file << call;
+    }
+  }
+  // A new file: the first save writes what a first start writes anywhere.
+  std::filesystem::remove(Path());
+  FakePlatform p;
+  p.programDirectory = dir.path();
+  p.hasWindowPositions = false;
+  SaveSettings(*Start(Edition::A, p));
+  EXPECT_EQ(ReadFile(Path()), kFreshStartA);
+}
+
 TEST_F(SettingsTest, SaveOfAFreshStartWritesEveryKeyInWriteOrder) {
   for (const auto& [edition, expected] :
        {std::pair{Edition::A, kFreshStartA}, std::pair{Edition::B, kFreshStartB}}) {

@@ -23,6 +23,7 @@ class FakePlatform : public Platform {
   int nonClientWidth = 2;    // a one-pixel border on each side
   int nonClientHeight = 22;  // border plus a menu bar
   Position position{0, 0};
+  bool hasWindowPositions = true;  // false: a Wayland session
   bool minimised = false;
   bool shown = false;
   Extent screen{1024, 768};
@@ -58,6 +59,7 @@ class FakePlatform : public Platform {
   void SetOuterHeight(int height) override;
   Position WindowPosition() const override { return position; }
   void SetWindowPosition(int x, int y) override;
+  bool HasWindowPositions() const override { return hasWindowPositions; }
   bool IsMinimised() const override { return minimised; }
   void ShowWindow() override;
   Extent ScreenSize() const override { return screen; }

@@ -4,20 +4,28 @@
 # programs and every tool that talks to it run as the unprivileged user
 # "nobody", with a runtime folder of their own.
 
-# as_sway_user COMMAND...: runs the command as the compositor's user, in the
-# compositor's session (its runtime folder, socket and IPC socket), with the
-# Qt, audio and settings variables the caller exported.
-as_sway_user() {
+# sway_user_command COMMAND...: sets the array sway_command to the command
+# as the compositor's user runs it: in the compositor's session (its runtime
+# folder, socket and IPC socket), with the Qt, audio and settings variables
+# the caller exported. Every step execs the next, so a background start's
+# $! is the command's own process.
+sway_user_command() {
   local keep=() v
-  for v in QT_QPA_PLATFORM QT_SCALE_FACTOR XDG_CONFIG_HOME SDL_AUDIODRIVER \
+  for v in QT_QPA_PLATFORM QT_SCALE_FACTOR QT_LOGGING_RULES XDG_CONFIG_HOME SDL_AUDIODRIVER \
     DBUS_SESSION_BUS_ADDRESS WLR_BACKENDS WLR_RENDERER WLR_LIBINPUT_NO_DEVICES \
-    WAYLAND_DISPLAY SWAYSOCK VARNELLE_BUILD; do
-    [ -n "${!v:-}" ] && keep+=("$v=${!v}")
+    WAYLAND_DISPLAY SWAYSOCK; do
+    if [ -n "${!v:-}" ]; then keep+=("$v=${!v}"); fi
   done
-  local user=()
-  if [ "$(id -u)" -eq 0 ]; then user=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
-  "${user[@]}" env -i PATH=/usr/bin:/bin HOME="$sway_home" XDG_RUNTIME_DIR="$sway_runtime" \
-    "${keep[@]}" "$@"
+  sway_command=()
+  if [ "$(id -u)" -eq 0 ]; then sway_command=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
+  sway_command+=(env -i PATH=/usr/bin:/bin HOME="$sway_home" XDG_RUNTIME_DIR="$sway_runtime"
+    "${keep[@]}" "$@")
+}
+
+# as_sway_user COMMAND...: runs the command so, and waits for it.
+as_sway_user() {
+  sway_user_command "$@"
+  "${sway_command[@]}"
 }
 
 # start_private_sway WORK-DIR [WIDTHxHEIGHT]: starts sway with one headless
@@ -50,7 +58,8 @@ focus_follows_mouse no
 EOF
   unset WAYLAND_DISPLAY SWAYSOCK
   WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    as_sway_user sway -c "$work/sway.config" >"$work/sway.log" 2>&1 &
+    sway_user_command sway -c "$work/sway.config"
+  "${sway_command[@]}" >"$work/sway.log" 2>&1 &
   sway_pid=$!
   local socket= ipc=
   for _ in $(seq 100); do
