@@ -218,15 +218,16 @@ TEST_P(OnWayland, PictureAfterStartCascadeAndLossPlayedWithThePointer) {
 
   Deal(testing::OneMineExpertBoard());
   Click(0);
-  EXPECT_TRUE(WaitFor([&] { return game().GameState == kWon; })) << "the cascade did not win";
+  EXPECT_TRUE(WaitFor([&] { return game().GameState == GameState::Won; }))
+      << "the cascade did not win";
   EXPECT_EQ(Differing(Shown()), 0) << "after the cascade";
 
   Deal(MineFirstExpertBoard());
   Click(1);  // a number beside the mine
   Click(0);
-  EXPECT_TRUE(WaitFor([&] { return game().GameState == kLost; }))
-      << "the mine did not lose: state " << game().GameState << ", opened " << game().OpenedCount
-      << ", modal " << (QApplication::activeModalWidget() != nullptr);
+  EXPECT_TRUE(WaitFor([&] { return game().GameState == GameState::Lost; }))
+      << "the mine did not lose: state " << static_cast<int>(game().GameState) << ", opened "
+      << game().OpenedCount << ", modal " << (QApplication::activeModalWidget() != nullptr);
   EXPECT_EQ(Differing(Shown()), 0) << "after the loss";
 }
 
@@ -238,11 +239,13 @@ TEST_P(OnWayland, KeyboardPlaysToAWinAndALoss) {
   Type({"Right", "space"});  // a number beside the mine
   EXPECT_EQ(game().OpenedCount, 1);
   Type({"Left", "Return"});
-  EXPECT_TRUE(WaitFor([&] { return game().GameState == kLost; })) << "the keys did not lose";
+  EXPECT_TRUE(WaitFor([&] { return game().GameState == GameState::Lost; }))
+      << "the keys did not lose";
 
   Deal(testing::OneMineExpertBoard());
   Type({"space"});  // the cursor stands on the first cell
-  EXPECT_TRUE(WaitFor([&] { return game().GameState == kWon; })) << "the keys did not win";
+  EXPECT_TRUE(WaitFor([&] { return game().GameState == GameState::Won; }))
+      << "the keys did not win";
 }
 
 // Hidden in the scratchpad the window is neither minimised nor unexposed
