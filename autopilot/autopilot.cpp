@@ -46,7 +46,7 @@ void FlagForced(Game& game, Settled& settled, bool& progress) {
       if (b.CellMark[n] != CellMark::None) continue;
       progress = true;
       PlaceFlag(game, n);
-      if (game.Traits().retainedPicture) game.hooks.RefreshSurface();
+      if (game.Traits().refreshesEachStep) game.hooks.RefreshSurface();
     }
   }
 }

@@ -61,7 +61,7 @@ void PointerPress(Game& game, Button button, Modifiers modifiers, double x, doub
     }
   } else if (button == Button::Right && closed) {
     CycleMark(game, cell);
-    if (game.Traits().retainedPicture) game.hooks.RefreshSurface();
+    if (game.Traits().refreshesEachStep) game.hooks.RefreshSurface();
   }
 }
 
@@ -77,7 +77,7 @@ void PointerRelease(Game& game) {
     }
     return;
   }
-  if (game.Traits().retainedPicture || ChangedCellCount(game) > RedrawThreshold(game)) {
+  if (!game.Traits().faceResetsInPlace || ChangedCellCount(game) > RedrawThreshold(game)) {
     NewGame(game);
   } else {
     ResetBoard(game);
@@ -85,7 +85,7 @@ void PointerRelease(Game& game) {
 }
 
 void WindowClick(Game& game) {
-  if (game.Traits().retainedPicture) NewGame(game);
+  if (game.Traits().windowClickStartsNewGame) NewGame(game);
 }
 
 }  // namespace varnelle

@@ -28,7 +28,8 @@ double RedrawThreshold(const Game& game);
 void PointerPress(Game& game, Button button, Modifiers modifiers, double x, double y);
 void PointerRelease(Game& game);
 
-// Edition B: a click on the main window outside the board surface.
+// A click on the main window outside the board surface: a new game where
+// Traits().windowClickStartsNewGame.
 void WindowClick(Game& game);
 
 }  // namespace varnelle

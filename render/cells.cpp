@@ -24,10 +24,10 @@ void Replace(Game& game, Renderer& r, int16_t cell, CellImage newLook) {
 
 bool Hidden(const Game& game) { return game.Checked(MenuItem::Menu_Game_BombVisi); }
 
-// Edition B makes single-cell changes visible at once unless the player
-// asked for whole moves to appear together.
+// A step-by-step refresh makes single-cell changes visible at once unless
+// the player asked for whole moves to appear together.
 void RefreshUnlessAllOpen(Game& game, Renderer& r) {
-  if (game.Traits().retainedPicture && !game.Checked(MenuItem::Menu_Game_AllOpen)) {
+  if (game.Traits().refreshesEachStep && !game.Checked(MenuItem::Menu_Game_AllOpen)) {
     RefreshSurface(game, r);
   }
 }
@@ -97,7 +97,9 @@ std::optional<CellImage> PaintLook(const Game& game, int16_t cell) {
     case GameState::Playing:
       return MarkLook(mark);
     case GameState::Lost: {
-      if (!game.Traits().retainedPicture && cell == game.ExplodedCell) return CellImage::Exploded;
+      if (game.Traits().recordsExplodedCell && cell == game.ExplodedCell) {
+        return CellImage::Exploded;
+      }
       const bool mined = IsMined(b, cell);
       const bool hidden = Hidden(game);
       switch (mark) {

@@ -22,13 +22,14 @@ void ShowOpenedCell(Game& game, Renderer& renderer, int16_t cell);
 // end-of-game overlay (kOverlayMine, kOverlayWrongFlag, kOverlayFlag).
 void ShowCellMark(Game& game, Renderer& renderer, int16_t cell, CellMark newMark, int16_t overlay);
 
-// Edition A: draws the cell from its state onto a black background.
+// Draws the cell from its state onto a black background.
 void PaintCell(Game& game, Renderer& renderer, int16_t cell);
 
-// Edition A: turns whatever the cell shows back into the plain closed look.
+// Turns whatever the cell shows back into the plain closed look.
 void ShowClosedCell(Game& game, Renderer& renderer, int16_t cell);
 
-// Edition B: shows on screen what was drawn since the last refresh.
+// Shows on screen what was drawn into the kept picture since the last
+// refresh (nothing where drawing goes straight to the window).
 void RefreshSurface(Game& game, Renderer& renderer);
 
 // The looks a cell's state gives; nullopt where nothing is drawn. A full

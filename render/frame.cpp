@@ -231,11 +231,13 @@ void RepaintWindow(Game& game, Renderer& r) {
             [&](int16_t cell) { PaintCellLook(game, r, cell, PaintLook(game, cell)); });
   // A lost board is now drawn by the option as it stands; the face button
   // counts the looks to undo by that.
-  if (!game.Traits().retainedPicture && game.GameState == GameState::Lost) {
+  if (game.Traits().faceResetsInPlace && game.GameState == GameState::Lost) {
     game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi);
   }
   if (game.Traits().ledCounters) CopyCounters(game, r);
   SurfaceChanged(game, r, WholeSurface(r));
+  // A whole repaint into a kept picture is shown at once, as a new board is.
+  if (game.Traits().keepsPicture) RefreshSurface(game, r);
 }
 
 void RepaintStatusPanel(Game& game, Renderer& r) {
@@ -248,7 +250,7 @@ void RepaintStatusPanel(Game& game, Renderer& r) {
   PixelRect band = ScaledRect(game, 0, kPanelMiddleTop, 0, kPanelMiddleHeight);
   band.w = r.surface.Width();
   SurfaceChanged(game, r, band);
-  if (game.Traits().retainedPicture) RefreshSurface(game, r);
+  if (game.Traits().refreshesEachStep) RefreshSurface(game, r);
 }
 
 void DrawFace(Game& game, Renderer& r, int16_t face) {
@@ -256,14 +258,15 @@ void DrawFace(Game& game, Renderer& r, int16_t face) {
     CopyFace(game, r, face);
     SurfaceChanged(game, r, FaceArea(game));
   }
-  if (game.Traits().retainedPicture) RefreshSurface(game, r);
+  if (game.Traits().refreshesEachStep) RefreshSurface(game, r);
 }
 
 void DrawCounters(Game& game, Renderer& r) {
-  // Edition B's sheet has no digits and its panel shows no counters.
+  // Without the counters the sheet has no digits and the panel shows none.
   if (!game.Traits().ledCounters) return;
   CopyCounters(game, r);
   ShowCounters(game, r);
+  if (game.Traits().refreshesEachStep) RefreshSurface(game, r);
 }
 
 void PaintNewBoard(Game& game, Renderer& r) {
@@ -281,7 +284,7 @@ void ChooseScale(Game& game, Renderer& r, int scale) {
   const MenuItem chosen = kScaleItems[scale - 1];
   if (game.Checked(chosen)) return;
   SetScale(game, static_cast<int16_t>(scale));
-  if (!game.Traits().retainedPicture) {
+  if (game.Traits().scaleKeepsGame) {
     SizeWindowWidth(game);
     SizeWindowHeight(game);
     RepaintWindow(game, r);
@@ -293,7 +296,7 @@ void ChooseScale(Game& game, Renderer& r, int scale) {
 void ManualRefresh(Game& game, Renderer& r) { RepaintWindow(game, r); }
 
 void WindowExposed(Game& game, Renderer& r) {
-  if (game.Traits().retainedPicture) {
+  if (game.Traits().keepsPicture) {
     game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), 0, 0,
                                 r.surface.Width(), r.surface.Height());
     return;

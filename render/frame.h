@@ -64,38 +64,39 @@ std::array<int, 3> TimeDigitX();
 std::array<int, 3> MinesDigitX(const Board& board);
 inline constexpr int kDigitTop = kTopMargin + 2 - 33;
 
-// Edition A: draws the whole window.
+// Draws the whole window (shown at once, also from a kept picture).
 void RepaintWindow(Game& game, Renderer& renderer);
 
-// Edition A: the panel's middle band, the face and the counters, drawn over
-// what the panel shows (the top band and the frame are left alone).
+// The panel's middle band, the face and the counters, drawn over what the
+// panel shows (the top band and the frame are left alone).
 void RepaintStatusPanel(Game& game, Renderer& renderer);
 
-// Draws FaceState 1..5; any other value draws nothing (edition B refreshes
-// in every case).
+// Draws FaceState 1..5; any other value draws nothing (a step-by-step
+// refresh happens in every case).
 void DrawFace(Game& game, Renderer& renderer, int16_t face);
 
-// Edition A: the last three digits of ElapsedTime and MinesLeft.
+// The LED counters: the last three digits of ElapsedTime and MinesLeft
+// (nothing without LED counters).
 void DrawCounters(Game& game, Renderer& renderer);
 
 // Digit n (1 units, 2 tens, 3 hundreds) of value; digits beyond the length
 // of a non-negative number are 0; a negative value gives negative digits.
 int16_t DecimalDigit(int16_t value, int16_t n);
 
-// Edition B: paints the fresh, all-closed board with frame and smile.
+// Paints the fresh, all-closed board with frame and smile, and shows it.
 void PaintNewBoard(Game& game, Renderer& renderer);
 
-// The scale items, scale 1, 2 or 3. Edition A resizes and repaints, keeping
-// the game; edition B starts a new game at the new scale.
+// The scale items, scale 1, 2 or 3: resizes and repaints, keeping the game
+// (Traits().scaleKeepsGame), or starts a new game at the new scale.
 void ChooseScale(Game& game, Renderer& renderer, int scale);
 
 // F5: the manual refresh.
 void ManualRefresh(Game& game, Renderer& renderer);
 
-// The window system asks for a repaint (edition A): with automatic refresh
-// the window is repainted; without, its content is lost and shows the plain
-// background until the next full repaint. Edition B's picture is retained
-// and is simply shown again.
+// The window system asks for a repaint: a kept picture is simply shown
+// again; a window drawn directly is repainted with automatic refresh, and
+// without it its content is lost and shows the plain background until the
+// next full repaint.
 void WindowExposed(Game& game, Renderer& renderer);
 
 }  // namespace varnelle

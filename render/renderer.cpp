@@ -11,7 +11,7 @@
 namespace varnelle {
 
 void InstallRenderHooks(Game& game, Renderer& r) {
-  if (r.sheet.Width() == 0) r.sheet = BuiltInSheet(game.edition);
+  if (r.sheet.Width() == 0) r.sheet = BuiltInSheet(game.Traits());
   GameHooks& h = game.hooks;
   Game* g = &game;
   Renderer* rp = &r;
@@ -69,7 +69,7 @@ PixelRect Union(const PixelRect& a, const PixelRect& b) {
 void SurfaceChanged(const Game& game, Renderer& r, const PixelRect& rect) {
   const PixelRect c = Clip(r.surface, rect);
   if (c.w == 0) return;
-  if (!game.Traits().retainedPicture) {
+  if (!game.Traits().keepsPicture) {
     game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), c.x, c.y,
                                 c.w, c.h);
   } else {

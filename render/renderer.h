@@ -2,9 +2,10 @@
 // What the board drawing keeps between calls: the drawing surface and the
 // sprite sheet, plus the hook wiring that lets the rules draw through them.
 //
-// Edition A draws straight onto the window: the surface mirrors the client
-// area and every drawing operation shows its rectangle at once. Edition B
-// draws into the retained board picture and shows it only on RefreshSurface.
+// Without a kept picture (Traits().keepsPicture) the drawing goes straight to
+// the window: the surface mirrors the client area and every drawing
+// operation shows its rectangle at once. With one, the drawing goes into the
+// board picture, shown only on RefreshSurface.
 
 #include <array>
 #include <cstdint>
@@ -18,13 +19,13 @@
 namespace varnelle {
 
 struct Renderer {
-  // The window's client area (A) or the board picture Picture1 (B).
+  // The window's client area, or the kept board picture.
   Surface surface;
   // The sprite sheet in use: the built-in one of the edition until "/L"
   // replaces it.
   Surface sheet;
-  // Edition B: the union of what was drawn since the last refresh
-  // (empty when w or h is 0).
+  // With a kept picture: the union of what was drawn since the last
+  // refresh (empty when w or h is 0).
   PixelRect pending;
   // The look last drawn into each cell (nullopt: none yet). A change XORs
   // this look away and ORs the new one, so the drawing never derives what a
@@ -49,8 +50,9 @@ void FitSurface(const Game& game, Renderer& renderer);
 // even) the way every drawing position is.
 PixelRect ScaledRect(const Game& game, int x, int y, int w, int h);
 
-// Reports that rectangle r of the surface has changed: edition A shows it at
-// once, edition B adds it to what the next refresh shows.
+// Reports that rectangle r of the surface has changed: shown at once on a
+// window drawn directly, added to what the next refresh shows of a kept
+// picture.
 void SurfaceChanged(const Game& game, Renderer& renderer, const PixelRect& r);
 
 }  // namespace varnelle

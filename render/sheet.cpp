@@ -10,8 +10,8 @@ namespace varnelle {
 namespace {
 
 static_assert(art::kArtWidth == kSheetWidth);
-static_assert(art::kUpperRows == kSheetHeightB);
-static_assert(art::kUpperRows + art::kLedRows == kSheetHeightA);
+static_assert(art::kUpperRows == kSheetHeightWithoutLed);
+static_assert(art::kUpperRows + art::kLedRows == kSheetHeightWithLed);
 static_assert(art::kIconSize == Icon::kSize);
 
 int HexValue(char c) { return c <= '9' ? c - '0' : c - 'a' + 10; }
@@ -22,9 +22,8 @@ void Paint(Surface& sheet, int top, const char* hex, int rows) {
     out[i] = art::kPalette[HexValue(hex[i])];
 }
 
-Surface Build(Edition edition) {
-  const bool withLed = TraitsOf(edition).ledCounters;
-  Surface sheet(kSheetWidth, withLed ? kSheetHeightA : kSheetHeightB);
+Surface Build(bool withLed) {
+  Surface sheet(kSheetWidth, withLed ? kSheetHeightWithLed : kSheetHeightWithoutLed);
   Paint(sheet, 0, art::kUpperPixels, art::kUpperRows);
   if (withLed) Paint(sheet, art::kUpperRows, art::kLedPixels, art::kLedRows);
   return sheet;
@@ -38,14 +37,13 @@ Icon BuildIcon() {
 
 }  // namespace
 
-const Surface& BuiltInSheet(Edition edition) {
-  static const std::array<Surface, kEditions.size()> sheets = [] {
-    std::array<Surface, kEditions.size()> built;
-    for (size_t i = 0; i < kEditions.size(); ++i) built[i] = Build(kEditions[i].edition);
-    return built;
-  }();
-  return sheets[static_cast<size_t>(edition)];
+const Surface& BuiltInSheet(const EditionTraits& traits) {
+  static const Surface withoutLed = Build(false);
+  static const Surface withLed = Build(true);
+  return traits.ledCounters ? withLed : withoutLed;
 }
+
+const Surface& BuiltInSheet(Edition edition) { return BuiltInSheet(TraitsOf(edition)); }
 
 const Icon& ProgramIcon() {
   static const Icon icon = BuildIcon();

@@ -29,7 +29,7 @@ void SheetLoad(Game& game, Renderer& r) {
   PixelImage image;
   if (!game.platform.ReadImage(std::string(text::kSheetFile), image) || !Usable(image)) return;
   const int height =
-      game.Traits().ledCounters ? image.height : std::min(image.height, kSheetHeightB);
+      game.Traits().ledCounters ? image.height : std::min(image.height, kSheetHeightWithoutLed);
   Surface sheet(image.width, height);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < image.width; ++x) {

@@ -12,8 +12,8 @@
 namespace varnelle {
 
 inline constexpr int kSheetWidth = 680;
-inline constexpr int kSheetHeightA = 42;  // with the LED digits
-inline constexpr int kSheetHeightB = 22;
+inline constexpr int kSheetHeightWithLed = 42;  // with the LED digits
+inline constexpr int kSheetHeightWithoutLed = 22;
 
 // Cell looks by the x of their column in the sheet. Number n lies at 20 n.
 enum class CellImage : int {
@@ -66,10 +66,11 @@ inline PixelRect FramePieceRect(FramePiece p) { return {p.x, p.y, 20, 11}; }
 // Face in FaceState s (1..5): 20 x 22 at y 0.
 inline PixelRect FaceRect(int s) { return {560 + 20 * s, 0, 20, 22}; }
 
-// LED digit d (0..9, 10 the colon): 10 x 20 at y 22 (edition A only).
+// LED digit d (0..9, 10 the colon): 10 x 20 at y 22 (sheets with LED digits).
 inline PixelRect LedDigitRect(int d) { return {10 * d, 22, 10, 20}; }
 
-// The built-in sheet of an edition: 680 x 42 (A) or 680 x 22 (B).
+// The built-in sheet: 680 x 42 with the LED digits, 680 x 22 without.
+const Surface& BuiltInSheet(const EditionTraits& traits);
 const Surface& BuiltInSheet(Edition edition);
 
 // The program's icon: 32 x 32, 0xAARRGGBB with alpha 0 where transparent.

@@ -96,13 +96,15 @@ struct SettingsLocation {
 
 struct Game {
   Game(Platform& platform, Edition edition);
+  // A game whose behaviours come from traits, which must outlive it.
+  Game(Platform& platform, const EditionTraits& traits);
   // The wired hooks hold this object's address: a copy would draw, play and
   // save through the original, so there is none.
   Game(const Game&) = delete;
   Game& operator=(const Game&) = delete;
 
   Platform& platform;
-  const Edition edition;
+  const Edition edition;  // names the program; the behaviours come from Traits()
 
   Board board;
 
@@ -111,7 +113,7 @@ struct Game {
   int16_t MinesLeft = 0;
   int16_t OpenedCount = 0;
   bool FacePressed = false;
-  int16_t ExplodedCell = kNoCell;  // edition A
+  int16_t ExplodedCell = kNoCell;  // recorded where Traits().recordsExplodedCell
   // How the lost board was drawn (the mines hidden), kept where the loss
   // draws straight to the window, so that the face button counts the looks
   // to undo by what is on screen even if the option changes afterwards.
@@ -141,9 +143,11 @@ struct Game {
   GameHooks hooks;
 
   bool Checked(MenuItem item) const { return platform.IsChecked(item); }
-  const EditionTraits& Traits() const { return TraitsOf(edition); }
+  const EditionTraits& Traits() const { return traits_; }
   // Lost or won: only a new game starts play again.
   bool Ended() const { return GameState == GameState::Lost || GameState == GameState::Won; }
+ private:
+  const EditionTraits& traits_;
 };
 
 }  // namespace varnelle

@@ -41,7 +41,10 @@ std::vector<std::string_view> UnwiredHooks(const GameHooks& hooks) {
   return names;
 }
 
-Game::Game(Platform& p, Edition e) : platform(p), edition(e) {
+Game::Game(Platform& p, Edition e) : Game(p, TraitsOf(e)) {}
+
+Game::Game(Platform& p, const EditionTraits& traits)
+    : platform(p), edition(traits.edition), traits_(traits) {
   for (size_t i = 0; i < BestName.size(); ++i) {
     BestName[i] = std::string(text::kDefaultBestNames[i]);
     BestName[i].resize(NameLength, ' ');
@@ -133,24 +136,22 @@ void NewGame(Game& game) {
   // the game goes on with the nearest valid board rather than fail.
   if (!BoardIsValid(game.board)) ClampBoard(game.board);
   ClearBoard(game.board);
-  // Edition A draws on the window itself; edition B's board surface takes
-  // the picture's size, which the drawing side reads from the game.
+  // A window drawn on directly and a kept picture alike take the picture's
+  // size, which the drawing side reads from the game.
   for (int pass = 0; pass < (firstStart ? 2 : 1); ++pass) {
     SizeWindowWidth(game);
     SizeWindowHeight(game);
   }
   game.FirstLoadDone = true;
-  if (game.Traits().retainedPicture) game.hooks.PaintNewBoard();
+  if (game.Traits().newBoardPaint == NewBoardPaint::FreshPictureFirst) game.hooks.PaintNewBoard();
   PlaceMines(game);
   if (commandLine == text::kSwitchPomu) {
     p.MessageBox(std::string(text::kPomuLine1) + text::kLineBreak +
                  std::string(game.Traits().pomuLine2));
   }
   if (commandLine == text::kSwitchDump) p.MessageBox(BoardDump(game.board));
-  if (!game.Traits().retainedPicture) {
-    p.ShowWindow();
-    game.hooks.RepaintWindow();
-  }
+  if (game.Traits().newGameShowsWindow) p.ShowWindow();
+  if (game.Traits().newBoardPaint == NewBoardPaint::WholeWindowAfter) game.hooks.RepaintWindow();
 }
 
 void ResetBoard(Game& game) {

@@ -17,8 +17,9 @@ std::string NumberText(int value);
 // settings file.
 void NewGame(Game& game);
 
-// Edition A: the same game state as NewGame, undrawing the changed cells one
-// by one instead of repainting the window.
+// The face button's reset in place (Traits().faceResetsInPlace): the same
+// game state as NewGame, undrawing the changed cells one by one instead of
+// repainting the window.
 void ResetBoard(Game& game);
 
 // Handler of the one-second timer.

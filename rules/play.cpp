@@ -12,8 +12,10 @@ namespace {
 
 bool Sound(const Game& game) { return game.Checked(MenuItem::Menu_Game_Sound); }
 
-void RefreshIfB(Game& game) {
-  if (game.Traits().retainedPicture) game.hooks.RefreshSurface();
+// A refresh point of a move: shows the picture where the edition shows it
+// step by step.
+void RefreshStep(Game& game) {
+  if (game.Traits().refreshesEachStep) game.hooks.RefreshSurface();
 }
 
 void RevealAfterLoss(Game& game, int16_t p) {
@@ -40,7 +42,7 @@ void Win(Game& game) {
   for (int16_t i = 0; i < b.CellCount; ++i) {
     if (b.CellOpen[i] == CellOpen::Closed) game.hooks.ShowCellMark(i, CellMark::None, kOverlayFlag);
   }
-  RefreshIfB(game);
+  RefreshStep(game);
   game.hooks.CheckBestTime(game.ElapsedTime);
 }
 
@@ -53,29 +55,27 @@ void OpenCell(Game& game, int16_t p) {
   if (!IsMineValue(value)) {
     game.hooks.PlaySoundCue(kCueOpen, Sound(game));
     game.hooks.ShowOpenedCell(p);
-    RefreshIfB(game);
+    RefreshStep(game);
     b.CellOpen[p] = CellOpen::Opened;
     ++game.OpenedCount;
     if (value == 0) {
       OpenRegion(game, p);
-      RefreshIfB(game);
+      RefreshStep(game);
     }
   } else {
     game.hooks.PlaySoundCue(kCueMine, Sound(game));
     game.hooks.ShowOpenedCell(p);
-    RefreshIfB(game);
+    RefreshStep(game);
     game.hooks.DrawFace(kFaceLost);
     const bool hidden = game.Checked(MenuItem::Menu_Game_BombVisi);
-    if (!game.Traits().retainedPicture) {
-      game.ExplodedCell = p;
-      // Remembers how the lost board is drawn, so that the face button counts
-      // the looks to undo by what is on screen even if the option changes.
-      game.MinesHiddenAtLoss = hidden;
-    }
+    if (game.Traits().recordsExplodedCell) game.ExplodedCell = p;
+    // Remembers how the lost board is drawn, so that the face button counts
+    // the looks to undo by what is on screen even if the option changes.
+    if (game.Traits().faceResetsInPlace) game.MinesHiddenAtLoss = hidden;
     game.GameState = GameState::Lost;
     if (!hidden) {
       RevealAfterLoss(game, p);
-      RefreshIfB(game);
+      RefreshStep(game);
     }
   }
   if (!IsMined(b, p) && game.OpenedCount == b.CellCount - b.MineCount) Win(game);

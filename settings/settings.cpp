@@ -136,7 +136,7 @@ void ReadName(Game& g, std::string_view v) {
 void ReadDispBomb(Game& g, int16_t v) {
   if (v != 0 && v != 1) return;
   g.platform.SetChecked(MenuItem::Menu_Game_BombVisi, v == 1);
-  if (!g.Traits().retainedPicture) g.MinesHiddenAtLoss = false;
+  if (g.Traits().faceResetsInPlace) g.MinesHiddenAtLoss = false;
 }
 
 void ReadNX(Game& g, int16_t v) {

@@ -111,7 +111,7 @@ GameWindow::~GameWindow() = default;
 
 void GameWindow::Start() {
   NewGame(*game_);
-  if (TraitsOf(edition_).retainedPicture) show();
+  if (!TraitsOf(edition_).newGameShowsWindow) show();
   KeepOnScreen();
 }
 
@@ -345,9 +345,9 @@ void GameWindow::closeEvent(QCloseEvent* event) {
   event->accept();
 }
 
-// Edition A keeps no picture of its own: once the window was hidden or
-// minimised, what it showed counts as lost, and showing it again is the
-// window system's repaint request.
+// A window that redraws on expose (redrawsOnExpose) keeps no picture of its
+// own: once it was hidden or minimised, what it showed counts as lost, and
+// showing it again is the window system's repaint request.
 void GameWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange) {
     if (isMinimized()) {
@@ -372,7 +372,7 @@ void GameWindow::showEvent(QShowEvent* event) {
 
 void GameWindow::Exposed() {
   contentLost_ = false;
-  if (!TraitsOf(edition_).retainedPicture) WindowExposed(*game_, renderer_);
+  if (TraitsOf(edition_).redrawsOnExpose) WindowExposed(*game_, renderer_);
 }
 
 void GameWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -16,10 +16,7 @@ MenuEntry Item(M item, std::string_view caption, bool checkable = false,
 
 MenuEntry Sep(std::string_view name) { return {name, "-", {}, std::nullopt, false}; }
 
-std::vector<MenuDef> Build(Edition e) {
-  // A window that draws straight onto the screen offers its repaint options
-  // after the sound; a retained picture offers opening moves at once first.
-  const bool a = !TraitsOf(e).retainedPicture;
+std::vector<MenuDef> Build(const EditionTraits& t) {
   MenuDef game{"Menu_Game", "ゲーム(&G)", {}};
   auto& g = game.entries;
   g.push_back(Item(M::Menu_Game_New, "スタート(&N)", false, "F2"));
@@ -33,15 +30,13 @@ std::vector<MenuDef> Build(Edition e) {
   g.push_back(Sep("Menu_Game_Sep3"));
   g.push_back(Item(M::Menu_Game_BombVisi, "爆弾の非表示(&V)", true));
   g.push_back(Sep("Menu_Game_Sep4"));
-  if (a) {
-    g.push_back(Item(M::Menu_Game_Sound, "音を鳴らす(&S)", true));
-    g.push_back(Sep("Menu_Game_Sep5"));
-    g.push_back(Item(M::Menu_Game_AutoRef, "画面の自動ﾘﾌﾚｯｼｭ(&R)", true));
-  } else {
-    g.push_back(Item(M::Menu_Game_AllOpen, "一気に開く(&O)", true));
-    g.push_back(Sep("Menu_Game_Sep5"));
-    g.push_back(Item(M::Menu_Game_Sound, "音を鳴らす(&S)", true));
-  }
+  const MenuEntry sound = Item(M::Menu_Game_Sound, "音を鳴らす(&S)", true);
+  const MenuEntry refresh = t.refreshItem == M::Menu_Game_AutoRef
+                                ? Item(M::Menu_Game_AutoRef, "画面の自動ﾘﾌﾚｯｼｭ(&R)", true)
+                                : Item(M::Menu_Game_AllOpen, "一気に開く(&O)", true);
+  g.push_back(t.refreshItemBeforeSound ? refresh : sound);
+  g.push_back(Sep("Menu_Game_Sep5"));
+  g.push_back(t.refreshItemBeforeSound ? sound : refresh);
   g.push_back(Sep("Menu_Game_Sep6"));
   g.push_back(Item(M::Menu_Game_CTRLLOCK, "CTRLキーロック(&L)", true));
   g.push_back(Sep("Menu_Game_Sep7"));
@@ -56,7 +51,7 @@ std::vector<MenuDef> Build(Edition e) {
   auto& h = help.entries;
   h.push_back(Item(M::Menu_Help_AutoPilot, "自動操縦(&P)", false, "F4"));
   h.push_back(Sep("Menu_Help_Sep1"));
-  if (a) {
+  if (t.offersManualRefresh) {
     h.push_back(Item(M::Menu_Help_ManRef, "画面の手動ﾘﾌﾚｯｼｭ(&R)", false, "F5"));
     h.push_back(Sep("Menu_Help_Sep2"));
   }
@@ -69,7 +64,7 @@ std::vector<MenuDef> Build(Edition e) {
 const std::vector<MenuDef>& MenuTree(Edition edition) {
   static const std::array<std::vector<MenuDef>, kEditions.size()> trees = [] {
     std::array<std::vector<MenuDef>, kEditions.size()> built;
-    for (size_t i = 0; i < kEditions.size(); ++i) built[i] = Build(kEditions[i].edition);
+    for (size_t i = 0; i < kEditions.size(); ++i) built[i] = Build(kEditions[i]);
     return built;
   }();
   return trees[static_cast<size_t>(edition)];

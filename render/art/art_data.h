@@ -8,7 +8,7 @@ namespace varnelle::art {
 
 inline constexpr int kArtWidth = 680;
 inline constexpr int kUpperRows = 22;  // cells, frame pieces, faces: both editions
-inline constexpr int kLedRows = 20;    // LED digits, below the upper part (edition A)
+inline constexpr int kLedRows = 20;    // LED digits, below the upper part (LED counters)
 inline constexpr int kIconSize = 32;
 
 // Palette indices as hexadecimal digits, one per pixel, row after row.

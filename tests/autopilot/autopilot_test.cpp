@@ -9,6 +9,7 @@
 #include "rules/play.h"
 #include "tests/autopilot/pilot_test_support.h"
 #include "tests/support/case_names.h"
+#include "tests/support/edition_rows.h"
 
 namespace varnelle {
 namespace {
@@ -148,16 +149,12 @@ TEST_P(QuestionMarkTest, KeepsItsMark) {
 INSTANTIATE_TEST_SUITE_P(Phases, QuestionMarkTest, ::testing::ValuesIn(kQuestionMarkCases),
                          testing::CaseName());
 
-class FlaggingTest : public ::testing::TestWithParam<Edition> {};
-
-std::string EditionName(const ::testing::TestParamInfo<Edition>& info) {
-  return info.param == Edition::A ? "A" : "B";
-}
+class FlaggingTest : public ::testing::TestWithParam<testing::EditionRow> {};
 
 // Cells 1 and 2 are forced by cell 3 (and again by later numbers, which see
 // them flagged); cell 0 carries the player's flag already.
 TEST_P(FlaggingTest, FlagsOnlyUnmarkedCellsDrawingEachBeforeItChanges) {
-  PilotGame t(GetParam());
+  PilotGame t(*GetParam().traits);
   t.Set({"X**ooo", "oooooo", "oooooo", "oooooo", "ooooo."});
   ASSERT_EQ(t.game.MinesLeft, 2);
 
@@ -171,15 +168,15 @@ TEST_P(FlaggingTest, FlagsOnlyUnmarkedCellsDrawingEachBeforeItChanges) {
   }
   Lines expected = {"ShowCellMark 1 new=flag overlay=0 mark=none",
                     "ShowCellMark 2 new=flag overlay=0 mark=none"};
-  if (GetParam() == Edition::B) {
+  if (GetParam().traits->refreshesEachStep) {
     expected = {expected[0], "RefreshSurface", expected[1], "RefreshSurface"};
   }
   EXPECT_EQ(flagging, expected);
   EXPECT_TRUE(t.platform.LogStartingWith("PlaySoundCue").empty()) << "flagging is silent";
 }
 
-INSTANTIATE_TEST_SUITE_P(Editions, FlaggingTest, ::testing::Values(Edition::A, Edition::B),
-                         EditionName);
+INSTANTIATE_TEST_SUITE_P(Rows, FlaggingTest, ::testing::ValuesIn(testing::kEditionRows),
+                         testing::EditionRowName());
 
 // --- How a command ends -----------------------------------------------------
 

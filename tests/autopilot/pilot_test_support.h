@@ -16,7 +16,8 @@ namespace varnelle::testing {
 
 class PilotGame : public FakeGame {
  public:
-  explicit PilotGame(Edition edition = Edition::A) : FakeGame(edition) {
+  explicit PilotGame(Edition edition = Edition::A) : PilotGame(TraitsOf(edition)) {}
+  explicit PilotGame(const EditionTraits& traits) : FakeGame(traits) {
     FillCornerTable(game);
     RecordHooks(game, platform.log);
   }

@@ -7,6 +7,7 @@
 #include "rules/lifecycle.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/edition_rows.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -159,31 +160,41 @@ INSTANTIATE_TEST_SUITE_P(Beginner, FaceRelease,
                                            ThresholdCase{"Won26", GameState::Won, false, 26, true}),
                          testing::CaseName());
 
-TEST(PointerEditionB, RefreshesAfterAMarkAndAlwaysStartsANewGame) {
+class PointerRows : public ::testing::TestWithParam<testing::EditionRow> {};
+
+// A mark is shown at once where the row refreshes step by step; the face
+// button undoes a barely changed game in place or starts a new one; a click
+// beside the board starts a new game only where the row says so.
+TEST_P(PointerRows, MarkFaceAndWindowClickFollowTheRow) {
+  const EditionTraits& t = *GetParam().traits;
   FakePlatform platform;
-  Game game(platform, Edition::B);
+  Game game(platform, t);
   NewGame(game);
   testing::RecordHooks(game, platform.log);
   platform.log.clear();
   const PixelRect box = CellBox(game.board, 1, 1);
   PointerPress(game, Button::Right, {}, box.x + 10, box.y + 7);
-  EXPECT_EQ(platform.log, (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 1 new=flag overlay=0 mark=none",
-                                 "RefreshSurface"}));
+  Lines mark = {"PlaySoundCue 4 on=0", "ShowCellMark 1 new=flag overlay=0 mark=none"};
+  if (t.refreshesEachStep) mark.push_back("RefreshSurface");
+  EXPECT_EQ(platform.log, mark);
+
   game.FacePressed = true;
   platform.log.clear();
   PointerRelease(game);
-  EXPECT_EQ(platform.log.front(), "SetCaption Varnelle");
+  const std::string newGame = "SetCaption Varnelle";
+  EXPECT_EQ(platform.log.front(), t.faceResetsInPlace ? "ShowClosedCell 0" : newGame);
+
   platform.log.clear();
   WindowClick(game);
-  EXPECT_EQ(platform.log.front(), "SetCaption Varnelle");
+  if (t.windowClickStartsNewGame) {
+    EXPECT_EQ(platform.log.front(), newGame);
+  } else {
+    EXPECT_TRUE(platform.log.empty());
+  }
 }
 
-TEST(PointerEditionA, WindowClickDoesNothing) {
-  FakePlatform platform;
-  Game game(platform, Edition::A);
-  WindowClick(game);
-  EXPECT_TRUE(platform.log.empty());
-}
+INSTANTIATE_TEST_SUITE_P(Rows, PointerRows, ::testing::ValuesIn(testing::kEditionRows),
+                         testing::EditionRowName());
 
 }  // namespace
 }  // namespace varnelle

@@ -11,6 +11,7 @@
 #include "rules/play.h"
 #include "tests/render/render_fixture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/edition_rows.h"
 
 namespace varnelle::testing {
 namespace {
@@ -85,10 +86,10 @@ void PrintTo(const SizeCase& c, std::ostream* os) { *os << c.name; }
 
 class PictureSize : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(PictureSize, IsTheSurfaceOfBothEditions) {
+TEST_P(PictureSize, IsTheSurfaceOfEveryRow) {
   const auto& c = GetParam();
-  for (Edition e : {Edition::A, Edition::B}) {
-    DrawnGame d(e, BlankRows(c.width, c.height), c.scale);
+  for (const testing::EditionRow& row : testing::kEditionRows) {
+    DrawnGame d(*row.traits, BlankRows(c.width, c.height), c.scale);
     EXPECT_EQ(d.Pixels().Width(), c.pictureWidth);
     EXPECT_EQ(d.Pixels().Height(), c.pictureHeight);
     // The frame reaches the picture's right and bottom edges.
@@ -105,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Frame, PictureSize,
 
 struct FullPaintCase {
   std::string name;
-  Edition edition;
+  const EditionTraits* traits;
   int width;
   int height;
   int scale;
@@ -122,14 +123,10 @@ class FullPaint : public ::testing::TestWithParam<FullPaintCase> {};
 // odd width, so that the panel's stretched pieces grow by a whole ratio too.)
 TEST_P(FullPaint, OverwritesEveryPixelWithTheGrownScale1Picture) {
   const auto& c = GetParam();
-  const DrawnGame small(c.edition, BlankRows(c.width, c.height), 1);
-  DrawnGame d(c.edition, BlankRows(c.width, c.height), c.scale);
+  const DrawnGame small(*c.traits, BlankRows(c.width, c.height), 1);
+  DrawnGame d(*c.traits, BlankRows(c.width, c.height), c.scale);
   d.renderer.surface.Reset(d.Pixels().Width(), d.Pixels().Height(), 0xFFFFFF);
-  if (c.edition == Edition::A) {
-    RepaintWindow(d.game, d.renderer);
-  } else {
-    PaintNewBoard(d.game, d.renderer);
-  }
+  d.FullPaint();
   const Surface& s = d.Pixels();
   ASSERT_EQ(s.Width(), small.Pixels().Width() * c.scale);
   ASSERT_EQ(s.Height(), small.Pixels().Height() * c.scale);
@@ -141,12 +138,16 @@ TEST_P(FullPaint, OverwritesEveryPixelWithTheGrownScale1Picture) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Frame, FullPaint,
-                         ::testing::Values(FullPaintCase{"A_9x6_Scale1", Edition::A, 9, 6, 1},
-                                           FullPaintCase{"A_9x6_Scale2", Edition::A, 9, 6, 2},
-                                           FullPaintCase{"A_31x16_Scale3", Edition::A, 31, 16, 3},
-                                           FullPaintCase{"B_9x6_Scale1", Edition::B, 9, 6, 1},
-                                           FullPaintCase{"B_9x6_Scale2", Edition::B, 9, 6, 2},
-                                           FullPaintCase{"B_31x16_Scale3", Edition::B, 31, 16, 3}),
+                         ::testing::Values(FullPaintCase{"A_9x6_Scale1", &kEditions[0], 9, 6, 1},
+                                           FullPaintCase{"A_9x6_Scale2", &kEditions[0], 9, 6, 2},
+                                           FullPaintCase{"A_31x16_Scale3", &kEditions[0], 31, 16, 3},
+                                           FullPaintCase{"B_9x6_Scale1", &kEditions[1], 9, 6, 1},
+                                           FullPaintCase{"B_9x6_Scale2", &kEditions[1], 9, 6, 2},
+                                           FullPaintCase{"B_31x16_Scale3", &kEditions[1], 31, 16, 3},
+                                           FullPaintCase{"Mixed_9x6_Scale2", &testing::kMixedTraits,
+                                                         9, 6, 2},
+                                           FullPaintCase{"Mixed_31x16_Scale3",
+                                                         &testing::kMixedTraits, 31, 16, 3}),
                          testing::CaseName());
 
 TEST(Frame, FaceAndCounterPositionsOnTheBeginnerBoard) {
@@ -366,8 +367,14 @@ TEST(Frame, ChoosingTheCheckedScaleDoesNothing) {
   }
 }
 
-TEST(Frame, EditionAScaleChangeKeepsTheGame) {
-  DrawnGame d(Edition::A, {"........", "..*.....", "........", "........", "........"});
+class ScaleChange : public ::testing::TestWithParam<EditionRow> {};
+
+// A row that keeps the game redraws it at the new size; the others start a
+// new game at it. Either way the screen shows the picture.
+TEST_P(ScaleChange, KeepsTheGameOrStartsANewOneAsTheRowSays) {
+  const EditionTraits& t = *GetParam().traits;
+  DrawnGame d(t, {"........", "..*.....", "........", "........", ".......*"});
+  d.game.FirstLoadDone = true;
   OpenCell(d.game, d.Cell(2, 2));
   CycleMark(d.game, d.Cell(2, 1));
   ChooseScale(d.game, d.renderer, 3);
@@ -375,30 +382,43 @@ TEST(Frame, EditionAScaleChangeKeepsTheGame) {
   EXPECT_TRUE(d.platform.IsChecked(MenuItem::Menu_Times_Tri));
   EXPECT_FALSE(d.platform.IsChecked(MenuItem::Menu_Times_Mono));
   EXPECT_FALSE(d.platform.IsChecked(MenuItem::Menu_Times_Di));
-  EXPECT_EQ(d.platform.LogStartingWith("SetOuterWidth"),
-            std::vector<std::string>{"SetOuterWidth 336"});
-  EXPECT_EQ(d.platform.ClientSize().height, 3 * (11 * 5 + 55));
   EXPECT_EQ(d.Pixels().Width(), 3 * 110);
-  EXPECT_EQ(d.Pixels().Height(), 3 * 110);
-  EXPECT_EQ(LookAt(d, d.Cell(2, 2)), NumberImage(d.game.board.CellValue[d.Cell(2, 2)]));
-  EXPECT_EQ(LookAt(d, d.Cell(2, 1)), CellImage::Flag);
-  EXPECT_EQ(d.platform.screen, d.Pixels());
-}
-
-TEST(Frame, EditionBScaleChangeStartsANewGame) {
-  DrawnGame d(Edition::B, {"........", "........", "........", "........", ".......*"});
-  d.game.FirstLoadDone = true;
-  OpenCell(d.game, d.Cell(0, 0));
-  ChooseScale(d.game, d.renderer, 2);
-  EXPECT_EQ(d.game.ViewScale, 2);
-  EXPECT_EQ(d.game.OpenedCount, 0);
-  EXPECT_EQ(d.platform.caption, "Varnelle");
-  EXPECT_EQ(d.Pixels().Width(), 220);
-  for (int16_t cell = 0; cell < d.game.board.CellCount; ++cell) {
-    ASSERT_EQ(LookAt(d, cell), CellImage::Closed) << cell;
+  if (t.scaleKeepsGame) {
+    EXPECT_EQ(d.platform.LogStartingWith("SetOuterWidth"),
+              std::vector<std::string>{"SetOuterWidth 336"});
+    EXPECT_EQ(d.platform.ClientSize().height, 3 * (11 * 5 + 55));
+    EXPECT_EQ(d.Pixels().Height(), 3 * 110);
+    EXPECT_EQ(LookAt(d, d.Cell(2, 2)), NumberImage(d.game.board.CellValue[d.Cell(2, 2)]));
+    EXPECT_EQ(LookAt(d, d.Cell(2, 1)), CellImage::Flag);
+  } else {
+    EXPECT_EQ(d.game.OpenedCount, 0);
+    EXPECT_EQ(d.platform.caption, "Varnelle");
+    for (int16_t cell = 0; cell < d.game.board.CellCount; ++cell) {
+      ASSERT_EQ(LookAt(d, cell), CellImage::Closed) << cell;
+    }
   }
   EXPECT_EQ(d.platform.screen, d.Pixels());
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, ScaleChange, ::testing::ValuesIn(kEditionRows), EditionRowName());
+
+class LedCounters : public ::testing::TestWithParam<EditionRow> {};
+
+// Every row with LED counters shows them at once, on the window or through
+// its picture.
+TEST_P(LedCounters, ShowTheDigitsOnScreen) {
+  DrawnGame d(*GetParam().traits, BlankRows(8, 8));
+  d.game.ElapsedTime = 42;
+  d.game.MinesLeft = 7;
+  DrawCounters(d.game, d.renderer);
+  EXPECT_TRUE(ShowsSprite(d, {30, 13, 10, 20}, LedDigitRect(2)));
+  EXPECT_TRUE(ShowsSprite(d, {89, 13, 10, 20}, LedDigitRect(7)));
+  EXPECT_EQ(d.platform.screen, d.Pixels());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, LedCounters,
+                         ::testing::ValuesIn(RowsWhere(&EditionTraits::ledCounters)),
+                         EditionRowName());
 
 }  // namespace
 }  // namespace varnelle::testing

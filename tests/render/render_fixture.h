@@ -24,8 +24,8 @@ namespace varnelle::testing {
 // A sheet with the exact layout and masks of the real one, but with pixel
 // values that encode sprite, row and column, so that any misplaced copy
 // shows up. White where nothing is read.
-inline Surface SyntheticSheet(Edition edition, uint32_t salt = 0) {
-  Surface s(kSheetWidth, edition == Edition::A ? kSheetHeightA : kSheetHeightB, 0xFFFFFF);
+inline Surface SyntheticSheet(const EditionTraits& traits, uint32_t salt = 0) {
+  Surface s(kSheetWidth, traits.ledCounters ? kSheetHeightWithLed : kSheetHeightWithoutLed, 0xFFFFFF);
   // Scrambled, so that a wrong XOR followed by an OR cannot happen to give
   // the right colour; never black.
   const auto code = [salt](int kind, int a, int b, int c) {
@@ -66,7 +66,7 @@ inline Surface SyntheticSheet(Edition edition, uint32_t salt = 0) {
       for (int x = 0; x < 20; ++x) s.Set(560 + 20 * face + x, y, code(4, face, y, x));
     }
   }
-  if (edition == Edition::A) {
+  if (traits.ledCounters) {
     for (int d = 0; d <= 10; ++d) {
       for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 10; ++x) s.Set(10 * d + x, 22 + y, code(5, d, y, x));
@@ -74,6 +74,10 @@ inline Surface SyntheticSheet(Edition edition, uint32_t salt = 0) {
     }
   }
   return s;
+}
+
+inline Surface SyntheticSheet(Edition edition, uint32_t salt = 0) {
+  return SyntheticSheet(TraitsOf(edition), salt);
 }
 
 // Keeps every presented rectangle and, in `screen`, what the player sees:
@@ -107,18 +111,25 @@ struct DrawnGame {
   Renderer renderer;
 
   DrawnGame(Edition edition, const std::vector<std::string_view>& rows, int scale = 1)
-      : game(platform, edition) {
+      : DrawnGame(TraitsOf(edition), rows, scale) {}
+  DrawnGame(const EditionTraits& traits, const std::vector<std::string_view>& rows, int scale = 1)
+      : game(platform, traits) {
     platform.checks[ScaleItem(scale)] = true;
     game.ViewScale = static_cast<float>(scale);
     SetBoardFromPicture(game, rows);
-    renderer.sheet = SyntheticSheet(edition);
+    renderer.sheet = SyntheticSheet(traits);
     InstallRenderHooks(game, renderer);
-    if (edition == Edition::A) {
+    FullPaint();
+    platform.rects.clear();
+  }
+
+  // Paints the whole picture the way a new game of the row does.
+  void FullPaint() {
+    if (game.Traits().newBoardPaint == NewBoardPaint::WholeWindowAfter) {
       RepaintWindow(game, renderer);
     } else {
       PaintNewBoard(game, renderer);
     }
-    platform.rects.clear();
   }
 
   int Scale() const { return static_cast<int>(game.ViewScale); }

@@ -480,10 +480,10 @@ TEST(Sheets, EditionsShareTheUpperRowsAndOnlyAHasTheDigits) {
   const Surface& a = BuiltInSheet(Edition::A);
   const Surface& b = BuiltInSheet(Edition::B);
   ASSERT_EQ(a.Width(), kSheetWidth);
-  ASSERT_EQ(a.Height(), kSheetHeightA);
+  ASSERT_EQ(a.Height(), kSheetHeightWithLed);
   ASSERT_EQ(b.Width(), kSheetWidth);
-  ASSERT_EQ(b.Height(), kSheetHeightB);
-  for (int y = 0; y < kSheetHeightB; ++y)
+  ASSERT_EQ(b.Height(), kSheetHeightWithoutLed);
+  for (int y = 0; y < kSheetHeightWithoutLed; ++y)
     for (int x = 0; x < kSheetWidth; ++x) ASSERT_EQ(a.At(x, y), b.At(x, y)) << x << "," << y;
 }
 

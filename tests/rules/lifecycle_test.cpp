@@ -6,6 +6,7 @@
 #include "rules/texts.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/edition_rows.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -26,8 +27,8 @@ TEST(NumberText, WritesASpaceBeforeNonNegativeNumbers) {
   EXPECT_EQ(NumberText(10000), " 10000");
 }
 
-Lines FirstStartLog(Edition e) {
-  const std::string refresh = e == Edition::A ? "Menu_Game_AutoRef" : "Menu_Game_AllOpen";
+Lines FirstStartLog(const EditionTraits& t) {
+  const std::string refresh = testing::MenuItemName(t.refreshItem);
   return {"SetCaption Varnelle",
           "SetTimerInterval 1000",
           "SetTimerEnabled 1",
@@ -45,10 +46,23 @@ Lines FirstStartLog(Edition e) {
           "SetOuterHeight 165"};
 }
 
-TEST_F(LifecycleFixture, FirstNewGameOfEditionAAppliesDefaultsThenShowsAndRepaints) {
+class FirstNewGame : public ::testing::TestWithParam<testing::EditionRow> {};
+
+// Defaults first, then the row's way onto the screen: a fresh picture before
+// the mines are placed, or the window shown and repainted once they are.
+TEST_P(FirstNewGame, AppliesDefaultsThenPaintsAsTheRowSays) {
+  const EditionTraits& t = *GetParam().traits;
+  FakePlatform platform;
+  Game game(platform, t);
+  RecordHooks(game, platform.log);
+  game.hooks.PaintNewBoard = [&] {
+    platform.log.push_back("PaintNewBoard mines=" + std::to_string(testing::MinesOn(game.board)));
+  };
   NewGame(game);
-  Lines expected = FirstStartLog(Edition::A);
-  expected.insert(expected.end(), {"ShowWindow", "RepaintWindow"});
+  Lines expected = FirstStartLog(t);
+  if (t.newBoardPaint == NewBoardPaint::FreshPictureFirst) expected.push_back("PaintNewBoard mines=0");
+  if (t.newGameShowsWindow) expected.push_back("ShowWindow");
+  if (t.newBoardPaint == NewBoardPaint::WholeWindowAfter) expected.push_back("RepaintWindow");
   EXPECT_EQ(platform.log, expected);
   EXPECT_TRUE(game.FirstLoadDone);
   EXPECT_EQ(game.ProgramDirectory, platform.programDirectory);
@@ -58,18 +72,8 @@ TEST_F(LifecycleFixture, FirstNewGameOfEditionAAppliesDefaultsThenShowsAndRepain
   EXPECT_EQ(testing::MinesOn(game.board), 7);
 }
 
-TEST(Lifecycle, FirstNewGameOfEditionBPaintsTheBoardBeforePlacingMines) {
-  FakePlatform platform;
-  Game game(platform, Edition::B);
-  RecordHooks(game, platform.log);
-  game.hooks.PaintNewBoard = [&] {
-    platform.log.push_back("PaintNewBoard mines=" + std::to_string(testing::MinesOn(game.board)));
-  };
-  NewGame(game);
-  Lines expected = FirstStartLog(Edition::B);
-  expected.push_back("PaintNewBoard mines=0");
-  EXPECT_EQ(platform.log, expected);
-}
+INSTANTIATE_TEST_SUITE_P(Rows, FirstNewGame, ::testing::ValuesIn(testing::kEditionRows),
+                         testing::EditionRowName());
 
 TEST_F(LifecycleFixture, LaterNewGamesKeepOptionsAndSizeOnce) {
   NewGame(game);

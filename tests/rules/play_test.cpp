@@ -7,6 +7,7 @@
 #include "rules/geometry.h"
 #include "tests/support/board_picture.h"
 #include "tests/support/case_names.h"
+#include "tests/support/edition_rows.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
@@ -166,9 +167,14 @@ TEST_F(PlayFixture, SoundCuesCarryTheSoundCheckMark) {
   EXPECT_EQ(Hooks("PlaySoundCue"), (Lines{"PlaySoundCue 4 on=1"}));
 }
 
-TEST(PlayEditionB, RefreshesAfterEachStepOfAMove) {
+class PlayRows : public ::testing::TestWithParam<testing::EditionRow> {};
+
+// A row that refreshes step by step shows the picture after each step of a
+// move; the exploded cell is kept only where the row records it.
+TEST_P(PlayRows, RefreshesAfterEachStepOfAMoveWhereTheRowDoes) {
+  const EditionTraits& t = *GetParam().traits;
   FakePlatform platform;
-  Game game(platform, Edition::B);
+  Game game(platform, t);
   SetBoardFromPicture(game, {".....", ".....", ".....", ".....", "*...*"});
   RecordHooks(game, platform.log);
   OpenCell(game, 2);
@@ -177,17 +183,25 @@ TEST(PlayEditionB, RefreshesAfterEachStepOfAMove) {
     if (platform.log[i] == "RefreshSurface") refreshes.push_back(platform.log[i - 1]);
   }
   // Once after the first cell, once after its region.
-  ASSERT_EQ(refreshes.size(), 2u);
-  EXPECT_EQ(refreshes[0], "ShowOpenedCell 2 open=closed mark=none");
-  EXPECT_EQ(game.ExplodedCell, kNoCell);
+  if (t.refreshesEachStep) {
+    ASSERT_EQ(refreshes.size(), 2u);
+    EXPECT_EQ(refreshes[0], "ShowOpenedCell 2 open=closed mark=none");
+  } else {
+    EXPECT_EQ(refreshes, Lines{});
+  }
 
   platform.log.clear();
   OpenCell(game, 20);  // a mine: refresh after it and after the reveal
-  EXPECT_EQ(platform.log, (Lines{"DrawFace 2", "PlaySoundCue 2 on=0",
-                                 "ShowOpenedCell 20 open=closed mark=none", "RefreshSurface", "DrawFace 3",
-                                 "ShowCellMark 24 new=none overlay=1 mark=none", "RefreshSurface"}));
-  EXPECT_EQ(game.ExplodedCell, kNoCell);
+  Lines expected = {"DrawFace 2", "PlaySoundCue 2 on=0", "ShowOpenedCell 20 open=closed mark=none",
+                    "RefreshSurface", "DrawFace 3", "ShowCellMark 24 new=none overlay=1 mark=none",
+                    "RefreshSurface"};
+  if (!t.refreshesEachStep) std::erase(expected, "RefreshSurface");
+  EXPECT_EQ(platform.log, expected);
+  EXPECT_EQ(game.ExplodedCell, t.recordsExplodedCell ? 20 : kNoCell);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, PlayRows, ::testing::ValuesIn(testing::kEditionRows),
+                         testing::EditionRowName());
 
 }  // namespace
 }  // namespace varnelle

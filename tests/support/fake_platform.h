@@ -93,6 +93,7 @@ std::string MenuItemName(MenuItem item);
 // base of a fixture or on its own.
 struct FakeGame {
   explicit FakeGame(Edition edition = Edition::A) : game(platform, edition) {}
+  explicit FakeGame(const EditionTraits& traits) : game(platform, traits) {}
 
   // Sets the board from a picture (board_picture.h), records every hook
   // into the fake's log and starts the log afresh.

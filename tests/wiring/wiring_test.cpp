@@ -92,8 +92,8 @@ class ScreenPlatform : public testing::FakePlatform {
 struct World {
   explicit World(Edition edition) : game(platform, edition) {
     platform.programDirectory = dir.path();
-    PixelImage sheet{kSheetWidth, kSheetHeightA,
-                     std::vector<uint32_t>(size_t{kSheetWidth} * kSheetHeightA, 0x123456)};
+    PixelImage sheet{kSheetWidth, kSheetHeightWithLed,
+                     std::vector<uint32_t>(size_t{kSheetWidth} * kSheetHeightWithLed, 0x123456)};
     platform.images[std::string(text::kSheetFile)] = sheet;
     InstallGameHooks(game, renderer);
     NewGame(game);
