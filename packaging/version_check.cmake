@@ -1,8 +1,8 @@
 # Stops the configuration when a text that shows the release by itself
 # disagrees with VARNELLE_VERSION: the about box's titles (compiled into the
 # core, which takes no build-time values), the package name the README's
-# commands print, and the Debian changelog's first entry. The pattern's first
-# group is the release.
+# commands print, the Debian changelog's and CHANGELOG.md's first entries.
+# The pattern's first group is the release.
 function(varnelle_check_version file pattern required)
   file(STRINGS ${PROJECT_SOURCE_DIR}/${file} lines REGEX "${pattern}")
   if(required AND NOT lines)
@@ -25,4 +25,10 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/debian/changelog varnelle_debian_entry LIMIT_
 if(NOT varnelle_debian_entry MATCHES "^varnelle \\(${VARNELLE_VERSION}-[0-9]+\\) ")
   message(FATAL_ERROR "debian/changelog's first entry is not release ${VARNELLE_VERSION}: "
                       "${varnelle_debian_entry}")
+endif()
+# The installed list of changes names the current release first.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md varnelle_changes_entry REGEX "^## " LIMIT_COUNT 1)
+if(NOT varnelle_changes_entry STREQUAL "## ${VARNELLE_VERSION}")
+  message(FATAL_ERROR "CHANGELOG.md's first entry is not release ${VARNELLE_VERSION}: "
+                      "${varnelle_changes_entry}")
 endif()
