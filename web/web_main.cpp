@@ -236,7 +236,7 @@ EMSCRIPTEN_KEEPALIVE void vn_tick() {
 
 // The page is shown again after it was hidden, as a window restored.
 EMSCRIPTEN_KEEPALIVE void vn_exposed() {
-  if (!page->game.Traits().retainedPicture) WindowExposed(page->game, page->renderer);
+  if (page->game.Traits().redrawsOnExpose) WindowExposed(page->game, page->renderer);
   Sync();
 }
 
