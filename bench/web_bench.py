@@ -30,16 +30,19 @@ SEED = (12345, 67890)
 RUNS = 15
 
 
-def native(program, pattern):
+def native(program, pattern, repetitions):
+    """Milliseconds by benchmark name (the median of the repetitions)."""
     out = subprocess.run([os.path.join(BUILD, "bench", program), "--benchmark_filter=" + pattern,
-                          "--benchmark_format=json", "--benchmark_repetitions=5"],
+                          "--benchmark_format=json",
+                          "--benchmark_repetitions=%d" % repetitions],
                          check=True, capture_output=True, text=True).stdout
     result = {}
     for b in json.loads(out)["benchmarks"]:
-        if b.get("aggregate_name") == "median" or (b.get("run_type") == "iteration" and "aggregate_name" not in b
-                                                   and b["run_name"] not in result):
-            scale = {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
-            result[b["run_name"]] = b["real_time"] * scale
+        if repetitions > 1 and b.get("aggregate_name") != "median":
+            continue
+        name = b["run_name"].split("/iterations:")[0].split("/manual_time")[0]
+        scale = {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
+        result[name] = b["real_time"] * scale
     return result
 
 
@@ -60,16 +63,19 @@ def page_moves(b, server, edition):
                      [seed[0], seed[1], 12, 34, 56]);
               v.runItem(v.items.Menu_Game_New);
               const t0 = performance.now();
-              v.call('vn_press', null, ['number','number','number','number','number','number'],
-                     [0, 0, 0, 0, x, y]);
-              v.call('vn_release', null, [], []);
-              out.push(performance.now() - t0);
+              Module.ccall('vn_press', null, ['number','number','number','number','number','number'],
+                           [0, 0, 0, 0, x, y]);
+              Module.ccall('vn_release', null, [], []);
+              const t1 = performance.now();
+              v.flush();
+              out.push([t1 - t0, performance.now() - t0]);
               if (v.call('vn_test_state', 'number', [], []) !== 2) return null;
             }
             return out;""", RUNS, list(SEED))
         if t is None:
             raise SystemExit("the page's click did not win (%s)" % name)
-        times["%s/%d" % (name, edition)] = statistics.median(t)
+        times["%s/%d" % (name, edition)] = (statistics.median(c for c, _ in t),
+                                            statistics.median(s for _, s in t))
     return times
 
 
@@ -106,19 +112,21 @@ def main():
     finally:
         b.close()
         server.close()
-    moves = native("front_end_moves_bench", ".")
-    print("| move on 50 x 50 at scale 3 | edition | page | native core | ratio | target |")
-    print("|---|---|---|---|---|---|")
+    moves = native("front_end_moves_bench", ".", 5)
+    print("| move on 50 x 50 at scale 3 | edition | native core | page: core | ratio (target <= 2) "
+          "| page: core and canvas | ratio |")
+    print("|---|---|---|---|---|---|---|")
     for name, title in [("BM_WholeBoardCascade", "whole-board cascade (1 mine)"),
                         ("BM_FirstClick2499", "first click on 2499 mines")]:
         for e in (0, 1):
             key = "%s/%d" % (name, e)
-            print("| %s | %s | %.2f ms | %.2f ms | %.2f | <= 2 |" %
-                  (title, "AB"[e], web[key], moves[key], web[key] / moves[key]))
+            core, shown = web[key]
+            print("| %s | %s | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f |" %
+                  (title, "AB"[e], moves[key], core, core / moves[key], shown, shown / moves[key]))
     desktop = {}
     if os.environ.get("DISPLAY"):
         try:
-            desktop = native("startup_bench", "Startup/./beginner")
+            desktop = native("startup_bench", "Startup/./beginner", 1)
         except subprocess.CalledProcessError as e:
             print("startup_bench failed: %s" % e)
     print()

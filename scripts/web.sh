@@ -27,9 +27,11 @@ export NODE_PATH=/usr/share/nodejs
 # The build runs its generators under plain node (the toolchain adds a flag
 # that newer node releases refuse).
 build=$here/build-web
+# -msimd128: WebAssembly's vector instructions, which let the compiler
+# vectorise the pixel copies as it does natively.
 out=$here/out/web
 emcmake cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DVARNELLE_BENCHMARKS=OFF -DVARNELLE_WEB_OUT="$out" \
+  -DVARNELLE_BENCHMARKS=OFF -DVARNELLE_WEB_OUT="$out" -DCMAKE_CXX_FLAGS="-msimd128" \
   -DCMAKE_CROSSCOMPILING_EMULATOR="$(command -v node)" >/dev/null
 cmake --build "$build" -j "$(nproc 2>/dev/null || echo 2)"
 

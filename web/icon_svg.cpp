@@ -18,12 +18,17 @@ int main(int argc, char** argv) {
                "shape-rendering=\"crispEdges\">\n",
                n, n);
   const varnelle::Icon& icon = varnelle::ProgramIcon();
+  // One rectangle per run of equal pixels in a row.
   for (int y = 0; y < n; ++y) {
-    for (int x = 0; x < n; ++x) {
+    for (int x = 0; x < n;) {
       const unsigned p = icon.pixels[y * n + x];
-      if ((p >> 24) == 0) continue;
-      std::fprintf(out, "<rect x=\"%d\" y=\"%d\" width=\"1\" height=\"1\" fill=\"#%06x\"/>\n", x, y,
-                   p & 0xFFFFFFu);
+      int end = x + 1;
+      while (end < n && icon.pixels[y * n + end] == p) ++end;
+      if ((p >> 24) != 0) {
+        std::fprintf(out, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"1\" fill=\"#%06x\"/>\n", x,
+                     y, end - x, p & 0xFFFFFFu);
+      }
+      x = end;
     }
   }
   std::fprintf(out, "</svg>\n");

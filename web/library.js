@@ -9,7 +9,6 @@ mergeInto(LibraryManager.library, {
   vn_screen_height: function () { return screen.height | 0; },
   vn_set_timer_interval: function (ms) { Module.page.setTimerInterval(ms); },
   vn_set_timer_enabled: function (on) { Module.page.setTimerEnabled(on !== 0); },
-  vn_is_checked: function (item) { return Module.page.isChecked(item) ? 1 : 0; },
   vn_set_checked: function (item, on) { Module.page.setChecked(item, on !== 0); },
   vn_message_box: function (text, columns) {
     Module.page.messageBox(UTF8ToString(text), columns !== 0);

@@ -13,7 +13,6 @@ int vn_screen_width();
 int vn_screen_height();
 void vn_set_timer_interval(int milliseconds);
 void vn_set_timer_enabled(int enabled);
-int vn_is_checked(int item);
 void vn_set_checked(int item, int checked);
 void vn_message_box(const char* text, int inColumns);
 void vn_now(int* hourMinuteSecond);

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "input/cell_look.h"
 #include "input/keyboard.h"
@@ -73,6 +74,18 @@ void Sync() {
   vn_speech(w.cellWords.c_str(), w.statusWords.c_str(), w.cursor.shown ? 1 : 0);
 }
 
+// One event from the page: the clock read at its start; at its end what it
+// presented goes to the canvas and the cursor and words follow.
+struct Event {
+  Event() { page->platform.BeginEvent(); }
+  ~Event() {
+    page->platform.EndEvent();
+    Sync();
+  }
+  Event(const Event&) = delete;
+  Event& operator=(const Event&) = delete;
+};
+
 void AppendJsonString(std::string& out, std::string_view s) {
   out += '"';
   for (char c : s) {
@@ -100,8 +113,8 @@ EMSCRIPTEN_KEEPALIVE void vn_start(int edition, const char* commandLine, uint32_
     std::fclose(f);
   }
   page->game.rng = Rng((static_cast<uint64_t>(seedHigh) << 32) | seedLow);
+  const Event event;
   NewGame(page->game);
-  Sync();
 }
 
 // The menu tree of the page's edition as JSON: menus with name, caption and
@@ -163,8 +176,8 @@ EMSCRIPTEN_KEEPALIVE const char* vn_texts() {
 
 // Runs a menu item; 0 for Exit, which the page carries out.
 EMSCRIPTEN_KEEPALIVE int vn_menu(int item) {
+  const Event event;
   const bool ran = RunMenuItem(page->game, page->renderer, static_cast<MenuItem>(item));
-  Sync();
   return ran ? 1 : 0;
 }
 
@@ -180,17 +193,18 @@ EMSCRIPTEN_KEEPALIVE void vn_board_choice(int* out) {
 
 // The board-size dialog closed: runs the menu item with its answer.
 EMSCRIPTEN_KEEPALIVE void vn_board_answer(int ok, int mines, int width, int height) {
+  const Event event;
   page->platform.AnswerBoardSize(ok ? std::optional<BoardSizeChoice>(BoardSizeChoice{
                                           static_cast<int16_t>(mines), static_cast<int16_t>(width),
                                           static_cast<int16_t>(height)})
                                     : std::nullopt);
   ChangeBoard(page->game);
   page->platform.AnswerBoardSize(std::nullopt);
-  Sync();
 }
 
 // The name window closed, with OK or Enter (ok) or without.
 EMSCRIPTEN_KEEPALIVE void vn_name_answer(int ok, const char* name) {
+  const Event event;
   WebGame& w = *page;
   if (w.pendingTime < 0) return;
   w.platform.AnswerName(ok ? std::optional<std::string>(name) : std::nullopt);
@@ -198,46 +212,64 @@ EMSCRIPTEN_KEEPALIVE void vn_name_answer(int ok, const char* name) {
   w.pendingTime = -1;
   CheckBestTime(w.game, t);
   w.platform.AnswerName(std::nullopt);
-  Sync();
 }
 
 // A pointer press on the board at (x, y) in its pixels; button 0 left,
 // 1 right, 2 middle.
 EMSCRIPTEN_KEEPALIVE void vn_press(int button, int shift, int ctrl, int alt, double x, double y) {
+  const Event event;
   WebGame& w = *page;
   const Button b = button == 1 ? Button::Right : button == 2 ? Button::Middle : Button::Left;
   PointerUsed(w.game, w.cursor, x, y);
   PointerPress(w.game, b, Modifiers{shift != 0, ctrl != 0, alt != 0}, x, y);
-  Sync();
 }
 
 EMSCRIPTEN_KEEPALIVE void vn_release() {
+  const Event event;
   PointerRelease(page->game);
-  Sync();
 }
 
 // A left click on the page's window outside the board.
 EMSCRIPTEN_KEEPALIVE void vn_window_click() {
+  const Event event;
   WindowClick(page->game);
   page->cursor.shown = false;
-  Sync();
 }
 
 // A key of keyboard play (KeyCommand's order).
 EMSCRIPTEN_KEEPALIVE void vn_key(int command) {
+  const Event event;
   RunKeyCommand(page->game, page->cursor, static_cast<KeyCommand>(command));
-  Sync();
+}
+
+// The canvas's copy of the picture: RGBA bytes (0xAABBGGRR read as a
+// word). Brings rectangle (x, y, w, h) of the sw x sh picture up to date
+// and returns the copy, which the page shows without another copy.
+EMSCRIPTEN_KEEPALIVE const uint32_t* vn_canvas_pixels(const uint32_t* pixels, int sw, int sh, int x,
+                                                      int y, int w, int h) {
+  static std::vector<uint32_t> rgba;
+  const size_t size = static_cast<size_t>(sw) * sh;
+  if (rgba.size() != size) rgba.assign(size, 0xFF000000u);
+  for (int row = y; row < y + h; ++row) {
+    const uint32_t* from = pixels + static_cast<size_t>(row) * sw + x;
+    uint32_t* to = rgba.data() + static_cast<size_t>(row) * sw + x;
+    for (int i = 0; i < w; ++i) {
+      const uint32_t p = from[i];  // 0x00RRGGBB
+      to[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
+    }
+  }
+  return rgba.data();
 }
 
 EMSCRIPTEN_KEEPALIVE void vn_tick() {
+  const Event event;
   TimerTick(page->game);
-  Sync();
 }
 
 // The page is shown again after it was hidden, as a window restored.
 EMSCRIPTEN_KEEPALIVE void vn_exposed() {
+  const Event event;
   if (page->game.Traits().redrawsOnExpose) WindowExposed(page->game, page->renderer);
-  Sync();
 }
 
 // Writes the settings file, as the desktop does when the program ends.

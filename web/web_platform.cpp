@@ -39,10 +39,14 @@ void WebPlatform::SetTimerInterval(int milliseconds) { vn_set_timer_interval(mil
 void WebPlatform::SetTimerEnabled(bool enabled) { vn_set_timer_enabled(enabled ? 1 : 0); }
 
 bool WebPlatform::IsChecked(MenuItem item) const {
-  return vn_is_checked(static_cast<int>(item)) != 0;
+  const auto i = static_cast<size_t>(item);
+  return i < checked_.size() && checked_[i];
 }
 
 void WebPlatform::SetChecked(MenuItem item, bool checked) {
+  const auto i = static_cast<size_t>(item);
+  if (i >= checked_.size()) return;
+  checked_[i] = checked;
   vn_set_checked(static_cast<int>(item), checked ? 1 : 0);
 }
 
@@ -52,12 +56,19 @@ void WebPlatform::MessageBoxInColumns(const std::string& text) { vn_message_box(
 
 std::string WebPlatform::ProgramDirectory() const { return kWebProgramDirectory; }
 
-TimeOfDay WebPlatform::Now() const {
-  if (fixedTime_) return *fixedTime_;
+void WebPlatform::BeginEvent() {
   int hms[3] = {0, 0, 0};
   vn_now(hms);
-  return {hms[0], hms[1], hms[2]};
+  now_ = {hms[0], hms[1], hms[2]};
 }
+
+void WebPlatform::EndEvent() {
+  if (presented_ == nullptr || x2_ <= x1_ || y2_ <= y1_) return;
+  vn_present(presented_, surfaceWidth_, surfaceHeight_, x1_, y1_, x2_ - x1_, y2_ - y1_);
+  presented_ = nullptr;
+}
+
+TimeOfDay WebPlatform::Now() const { return fixedTime_ ? *fixedTime_ : now_; }
 
 bool WebPlatform::FileExists(const std::string& path) const {
   struct stat s {};
@@ -66,7 +77,20 @@ bool WebPlatform::FileExists(const std::string& path) const {
 
 void WebPlatform::PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x,
                                 int y, int w, int h) {
-  vn_present(pixels, surfaceWidth, surfaceHeight, x, y, w, h);
+  const int left = std::max(0, x), top = std::max(0, y);
+  const int right = std::min(surfaceWidth, x + w), bottom = std::min(surfaceHeight, y + h);
+  const bool resized =
+      pixels != presented_ || surfaceWidth != surfaceWidth_ || surfaceHeight != surfaceHeight_;
+  if (presented_ == nullptr || resized) {
+    if (presented_ != nullptr) EndEvent();  // a new surface: the old one's part goes first
+    presented_ = pixels;
+    surfaceWidth_ = surfaceWidth;
+    surfaceHeight_ = surfaceHeight;
+    x1_ = left, y1_ = top, x2_ = right, y2_ = bottom;
+    return;
+  }
+  x1_ = std::min(x1_, left), y1_ = std::min(y1_, top);
+  x2_ = std::max(x2_, right), y2_ = std::max(y2_, bottom);
 }
 
 // A page has no sprite file beside it: the built-in sheet stays.

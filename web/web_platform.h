@@ -10,6 +10,7 @@
 // answer behaves as the dialog's Cancel. Message boxes return at once; the
 // page shows them one after another, modal, over the game.
 
+#include <array>
 #include <optional>
 #include <string>
 
@@ -59,6 +60,12 @@ class WebPlatform : public Platform {
   bool RunBoardSizeDialog(BoardSizeChoice& choice, int16_t minWidth) override;
   bool RunNameDialog(std::string& name) override;
 
+  // Every call from the page starts with this: the time of day is read
+  // once per event, as the moves of one event happen at one moment.
+  void BeginEvent();
+  // Shows on the canvas what the event has presented, in one update.
+  void EndEvent();
+
   // The game whose scale the window's border follows.
   void Attach(const Game& game) { game_ = &game; }
 
@@ -73,6 +80,15 @@ class WebPlatform : public Platform {
   std::optional<BoardSizeChoice> boardAnswer_;
   std::optional<std::string> nameAnswer_;
   std::optional<TimeOfDay> fixedTime_;
+  TimeOfDay now_;
+  // The check marks, which the page's menus show; only the game sets them.
+  std::array<bool, static_cast<size_t>(MenuItem::kCount)> checked_{};
+  // What was presented since the event began: the surface and the union of
+  // the rectangles (none when empty).
+  const uint32_t* presented_ = nullptr;
+  int surfaceWidth_ = 0;
+  int surfaceHeight_ = 0;
+  int x1_ = 0, y1_ = 0, x2_ = 0, y2_ = 0;
 };
 
 // The folder of the page's files in the program's file system: the

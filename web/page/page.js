@@ -52,13 +52,13 @@
       board.width = cursorCanvas.width = sw;
       board.height = cursorCanvas.height = sh;
       boardContext = board.getContext("2d", { alpha: false });
-      surface.image = boardContext.createImageData(sw, sh);
-      surface.words = new Uint32Array(surface.image.data.buffer);
+      surface.image = null;
+      surface.width = sw; surface.height = sh;
       fitCanvas();
       drawCursor();
       x = 0; y = 0; w = sw; h = sh;
     }
-    surface.width = sw; surface.height = sh; surface.pixels = pixels;
+    surface.pixels = pixels;
     var x1 = Math.max(0, x), y1 = Math.max(0, y);
     var x2 = Math.min(sw, x + w), y2 = Math.min(sh, y + h);
     if (x2 <= x1 || y2 <= y1) return;
@@ -71,18 +71,16 @@
 
   // What the program presented during one call reaches the canvas at its
   // end, in one copy: the browser shows nothing before the call returns.
+  // The program converts the changed pixels to the canvas's byte order in
+  // a copy of its own, which the canvas reads in place.
   function flush() {
     if (!dirty || !boardContext) return;
-    var d = dirty;
+    var d = dirty, sw = surface.width, sh = surface.height;
     dirty = null;
-    var src = HEAPU32, base = surface.pixels >> 2, sw = surface.width, out = surface.words;
-    for (var y = d.y1; y < d.y2; ++y) {
-      var row = base + y * sw, o = y * sw;
-      for (var x = d.x1; x < d.x2; ++x) {
-        var p = src[row + x];
-        // 0x00RRGGBB to the canvas's bytes R, G, B, A.
-        out[o + x] = 0xFF000000 | ((p & 0xFF) << 16) | (p & 0xFF00) | ((p >>> 16) & 0xFF);
-      }
+    var rgba = Module._vn_canvas_pixels(surface.pixels, sw, sh, d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
+    if (!surface.image || surface.rgba !== rgba || surface.image.data.buffer !== HEAPU8.buffer) {
+      surface.rgba = rgba;
+      surface.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, sw * sh * 4), sw, sh);
     }
     boardContext.putImageData(surface.image, 0, 0, d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
   }
@@ -297,11 +295,6 @@
     return true;
   }
 
-  function isChecked(item) {
-    var el = itemsByNumber[item];
-    return !!el && el.getAttribute("aria-checked") === "true";
-  }
-
   function setChecked(item, on) {
     var el = itemsByNumber[item];
     if (el && el.hasAttribute("aria-checked")) el.setAttribute("aria-checked", on ? "true" : "false");
@@ -505,12 +498,18 @@
 
   // Silent until the page has had a gesture, as browsers require; then the
   // wave files play through Web Audio, a new cue cutting the one playing.
-  var audio = { context: null, raw: {}, decoded: {}, playing: null, pending: null };
-  ["start.wav", "open.wav", "bomb.wav", "flag.wav"].forEach(function (f) {
-    audio.raw[f] = fetch(f).then(function (r) { return r.ok ? r.arrayBuffer() : null; })
-      .catch(function () { return null; });
-  });
+  var audio = { context: null, raw: null, decoded: {}, playing: null, pending: null };
+  // The files are fetched once the first board is shown, so that they do
+  // not hold up the page's start.
+  function fetchWaves() {
+    audio.raw = {};
+    ["start.wav", "open.wav", "bomb.wav", "flag.wav"].forEach(function (f) {
+      audio.raw[f] = fetch(f).then(function (r) { return r.ok ? r.arrayBuffer() : null; })
+        .catch(function () { return null; });
+    });
+  }
   function unlockAudio() {
+    if (!audio.raw) fetchWaves();
     if (audio.context || typeof AudioContext === "undefined") return;
     try { audio.context = new AudioContext(); } catch (e) { return; }
     Object.keys(audio.raw).forEach(function (f) {
@@ -714,13 +713,13 @@
   Module.page = {
     setCaption: setCaption, menuHeight: menuHeight, setFrame: setFrame,
     setTimerInterval: setTimerInterval, setTimerEnabled: setTimerEnabled,
-    isChecked: isChecked, setChecked: setChecked, messageBox: messageBox,
+    setChecked: setChecked, messageBox: messageBox,
     present: present, playWave: playWave, showAbout: showAbout, setCursor: setCursor,
     setSpeech: setSpeech, nameDialog: nameDialog,
   };
 
   // For the tests and the benchmark: the calls the page itself makes.
-  Module.varnelle = { call: call, runItem: runItem, items: ITEM, save: saveSettings, storeKey: STORE_KEY };
+  Module.varnelle = { call: call, flush: flush, runItem: runItem, items: ITEM, save: saveSettings, storeKey: STORE_KEY };
 
   Module.onRuntimeInitialized = function () {
     FS.mkdir("/varnelle");
@@ -734,7 +733,10 @@
     ready = true;
     document.documentElement.dataset.ready = "1";
     // The first board is on screen with the next frame the browser paints.
-    requestAnimationFrame(function () { Module.varnelle.shownAt = performance.now(); });
+    requestAnimationFrame(function () {
+      Module.varnelle.shownAt = performance.now();
+      setTimeout(function () { if (!audio.raw) fetchWaves(); }, 0);
+    });
     board.focus();
   };
 
