@@ -4,8 +4,9 @@ core built natively and the desktop program on the same machine:
   - a click on a fresh 50 x 50 board at scale 3 with 1 mine (the whole board
     cascades) and with 2499 mines (the first click moves the mine it hits,
     opens the one free cell and flags the rest): the page's time from the
-    press to the canvas updated, against bench/front_end_moves_bench (the
-    same calls on the native core, same seed and clock);
+    press to the release returned (the core) and to the canvas updated,
+    against bench/front_end_moves_bench (the same calls on the native core,
+    same seed and clock);
   - page ready (navigation to the first board painted) against the desktop
     program's first frame (bench/startup_bench, which needs an X server);
   - the folder's size, every file gzip-compressed.
@@ -130,11 +131,11 @@ def main():
         except subprocess.CalledProcessError as e:
             print("startup_bench failed: %s" % e)
     print()
-    print("| start-up, beginner board | edition | page ready | desktop first frame | ratio | target |")
-    print("|---|---|---|---|---|---|")
+    print("| start-up, beginner board | edition | page ready | desktop first frame | ratio (target <= 1.2) |")
+    print("|---|---|---|---|---|")
     for e in (0, 1):
         d = desktop.get("Startup/%s/beginner" % "AB"[e])
-        print("| navigation to the first board painted | %s | %.1f ms | %s | %s | <= 1.2 |" %
+        print("| navigation to the first board painted | %s | %.1f ms | %s | %s |" %
               ("AB"[e], ready[e], "%.1f ms" % d if d else "(no X server)",
                "%.2f" % (ready[e] / d) if d else "-"))
     raw, packed = folder_size()
