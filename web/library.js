@@ -29,8 +29,8 @@ mergeInto(LibraryManager.library, {
   vn_cursor: function (shown, x, y, w, h, apexUp, scale) {
     Module.page.setCursor(shown !== 0, x, y, w, h, apexUp !== 0, scale);
   },
-  vn_speech: function (cell, status, shown) {
-    Module.page.setSpeech(UTF8ToString(cell), UTF8ToString(status), shown !== 0);
+  vn_speech: function (cell, status, shown, state) {
+    Module.page.setSpeech(UTF8ToString(cell), UTF8ToString(status), shown !== 0, state);
   },
   vn_name_dialog: function (name) { Module.page.nameDialog(UTF8ToString(name)); },
 });

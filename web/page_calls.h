@@ -21,7 +21,7 @@ void vn_present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int
 void vn_play_wave(const char* file);
 void vn_show_about(const char* title, const char* text, int withIcon);
 void vn_cursor(int shown, int x, int y, int w, int h, int apexUp, int scale);
-void vn_speech(const char* cell, const char* status, int cursorShown);
+void vn_speech(const char* cell, const char* status, int cursorShown, int gameState);
 }
 
 extern "C" {

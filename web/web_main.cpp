@@ -71,7 +71,8 @@ void Sync() {
             static_cast<int>(g.ViewScale));
   w.cellWords = CellAnnouncement(g, cell, ShownLook(g, w.renderer.surface, w.renderer.sheet, cell));
   w.statusWords = StatusAnnouncement(g);
-  vn_speech(w.cellWords.c_str(), w.statusWords.c_str(), w.cursor.shown ? 1 : 0);
+  vn_speech(w.cellWords.c_str(), w.statusWords.c_str(), w.cursor.shown ? 1 : 0,
+            static_cast<int>(g.GameState));
 }
 
 // One event from the page: the clock read at its start; at its end what it

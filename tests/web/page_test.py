@@ -104,6 +104,10 @@ class Page:
             for (let i = 0; i < d.length; i += 4) s += String.fromCharCode(d[i], d[i + 1], d[i + 2]);
             return [board.width, board.height, btoa(s)];""")
 
+    def canvas_digest(self):
+        import hashlib
+        return hashlib.sha256(repr(self.canvas()).encode()).hexdigest()
+
     def dialog(self):
         """The open dialog's id and text, or None, once the page's queued
         events (a dialog's close, the next one's opening) have run."""
@@ -188,14 +192,19 @@ class WholeGames(unittest.TestCase):
     def test_pointer_plays_to_a_loss(self):
         page = Page("?r")
         values = page.dump()
-        mine = next(i for i, v in enumerate(values) if v >= 13)
         width = 8
-        cell, x, y = page.cell(mine % width, mine // width)
-        self.assertEqual(cell, mine)
-        page.press(x, y)
-        page.release(x, y)
-        self.assertIn("爆", page.run("return board.getAttribute('aria-description')"))
-        self.assertRegex(page.run("return document.title"), ".")
+        # A safe cell first (a first click on a mine would move the mine away),
+        # then a mine.
+        safe = next(i for i, v in enumerate(values) if v < 13)
+        mine = next(i for i, v in enumerate(values) if v >= 13)
+        for target in (safe, mine):
+            cell, x, y = page.cell(target % width, target // width)
+            self.assertEqual(cell, target)
+            page.press(x, y)
+            page.release(x, y)
+        # The board's description and the live region say how the game ended.
+        self.assertTrue(page.run("return board.getAttribute('aria-description')").endswith(" 負け"))
+        self.assertTrue(page.run("return document.getElementById('speech').textContent").endswith(" 負け"))
 
     def test_keys_play_to_a_win_and_the_best_time_is_asked_and_shown(self):
         page = Page("?r")
@@ -203,6 +212,8 @@ class WholeGames(unittest.TestCase):
         width = 8
         page.run("board.focus()")
         page.keys(Keys.ARROW_LEFT)  # shows the cursor at the first cell
+        self.assertEqual(page.run("return document.getElementById('speech').textContent"),
+                         "1行 1列 閉じたマス")
         at = (0, 0)
         for i, v in enumerate(values):
             if v >= 13:
@@ -268,12 +279,17 @@ class MenusByKeyboard(unittest.TestCase):
         self.assertTrue(page.checked("Menu_Game_Change"))
 
     def test_shortcuts_are_the_pages_own(self):
-        page = Page()
-        page.run("board.focus()")
-        page.keys(Keys.F4)  # the auto-pilot's first move opens cells
-        self.assertNotEqual(page.run("return board.getAttribute('aria-description')"), "")
-        page.keys(Keys.F2)
-        self.assertEqual(page.run("return location.search"), "")
+        for query in ["", "?edition=b"]:
+            page = Page(query)
+            page.run("board.focus(); window.stillHere = true")
+            closed = page.canvas_digest()
+            page.press(60.5, 100.5)
+            page.release(60.5, 100.5)
+            self.assertNotEqual(page.canvas_digest(), closed)
+            page.keys(Keys.F2)  # a new game: all closed again
+            self.assertEqual(page.canvas_digest(), closed)
+            page.keys(Keys.F5)  # edition A's manual repaint; the browser never reloads
+            self.assertTrue(page.run("return window.stillHere === true"))
 
 
 class Settings(unittest.TestCase):

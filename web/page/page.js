@@ -5,6 +5,7 @@
   "use strict";
 
   var STORE_KEY = "varnelle/Ostrel.INI";
+  var KEPT_KEYS = ["F2", "F4", "F5"];
   var params = new URLSearchParams(location.search);
   var edition = params.get("edition") === "b" ? 1 : 0;
   // "?r" and "?pomu" act as the desktop program's switches.
@@ -134,14 +135,16 @@
 
   // --- words for screen readers ------------------------------------------
 
-  var spoken = { cell: "", status: "", shown: false };
-  function setSpeech(cell, status, shown) {
+  // The board's description is the caption's words; the live region says
+  // the cursor's cell when it moves or its look changes, and the game's end.
+  var spoken = { cell: "", status: "", shown: false, state: 0 };
+  function setSpeech(cell, status, shown, state) {
     board.setAttribute("aria-description", status);
-    var changed = shown && (cell !== spoken.cell || !spoken.shown);
-    var ended = status !== spoken.status && /[^\d\s]$/.test(status) && status !== spoken.status;
-    spoken = { cell: cell, status: status, shown: shown };
-    if (changed) $("speech").textContent = cell;
-    else if (ended && !shown) $("speech").textContent = status;
+    var moved = shown && (cell !== spoken.cell || !spoken.shown);
+    var ended = state !== 0 && spoken.state === 0;
+    spoken = { cell: cell, status: status, shown: shown, state: state };
+    if (ended) $("speech").textContent = moved ? cell + " " + status : status;
+    else if (moved) $("speech").textContent = cell;
   }
 
   // --- the window --------------------------------------------------------
@@ -658,11 +661,14 @@
   document.addEventListener("keydown", function (ev) {
     unlockAudio();
     if (modalOpen()) return;
-    // F2, F4 and F5 are the menus' shortcuts while the page has focus.
-    if (ev.key in shortcuts && !ev.altKey && !ev.ctrlKey && !ev.shiftKey) {
+    // F2, F4 and F5 are the menus' shortcuts while the page has focus, and
+    // the browser never gets them (F5 would reload the page in edition B too).
+    if (KEPT_KEYS.indexOf(ev.key) >= 0) {
       ev.preventDefault();
-      closeMenus(true);
-      runItem(shortcuts[ev.key]);
+      if (ev.key in shortcuts && !ev.altKey && !ev.ctrlKey && !ev.shiftKey) {
+        closeMenus(true);
+        runItem(shortcuts[ev.key]);
+      }
       return;
     }
     if (openMenu >= 0) {
@@ -685,9 +691,8 @@
     ev.preventDefault();
     call("vn_key", null, ["number"], [command]);
   });
-  // F-keys the browser would take on release, too.
   document.addEventListener("keyup", function (ev) {
-    if (ev.key in shortcuts) ev.preventDefault();
+    if (KEPT_KEYS.indexOf(ev.key) >= 0) ev.preventDefault();
   });
 
   // --- the page's life ---------------------------------------------------
@@ -705,6 +710,11 @@
   });
   window.addEventListener("pagehide", saveSettings);
   window.addEventListener("resize", fitCanvas);
+  // A move to a screen of another pixel ratio refits the canvas.
+  (function watchRatio() {
+    var query = matchMedia("(resolution: " + (window.devicePixelRatio || 1) + "dppx)");
+    query.addEventListener("change", function () { fitCanvas(); watchRatio(); }, { once: true });
+  })();
   $("export").addEventListener("click", exportSettings);
   $("import").addEventListener("change", function () {
     if (this.files && this.files[0]) importSettings(this.files[0]);
