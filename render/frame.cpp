@@ -296,19 +296,35 @@ void ChooseScale(Game& game, Renderer& r, int scale) {
 void ManualRefresh(Game& game, Renderer& r) { RepaintWindow(game, r); }
 
 void WindowExposed(Game& game, Renderer& r) {
-  if (game.Traits().keepsPicture) {
-    game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), 0, 0,
-                                r.surface.Width(), r.surface.Height());
-    return;
-  }
-  if (game.Checked(MenuItem::Menu_Game_AutoRef)) {
+  if (!game.Traits().keepsPicture) FitSurface(game, r);
+  const PixelRect whole = WholeSurface(r);
+  PartsExposed(game, r, std::span(&whole, 1));
+}
+
+void PartsExposed(Game& game, Renderer& r, std::span<const PixelRect> parts) {
+  const bool automatic = !game.Traits().keepsPicture && game.Checked(MenuItem::Menu_Game_AutoRef);
+  if (automatic) {
     RepaintWindow(game, r);
     return;
   }
-  FitSurface(game, r);
-  std::fill_n(r.surface.Data(), static_cast<size_t>(r.surface.Width()) * r.surface.Height(),
-              kWindowBackground);
-  SurfaceChanged(game, r, WholeSurface(r));
+  if (!game.Traits().keepsPicture) FitSurface(game, r);
+  for (const PixelRect& p : parts) {
+    const int left = std::max(p.x, 0), top = std::max(p.y, 0);
+    const int right = std::min(p.x + p.w, r.surface.Width());
+    const int bottom = std::min(p.y + p.h, r.surface.Height());
+    if (left >= right || top >= bottom) continue;
+    const PixelRect shown{left, top, right - left, bottom - top};
+    if (game.Traits().keepsPicture) {
+      game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), shown.x,
+                                  shown.y, shown.w, shown.h);
+      continue;
+    }
+    for (int y = top; y < bottom; ++y) {
+      std::fill_n(r.surface.Data() + static_cast<size_t>(y) * r.surface.Width() + left, shown.w,
+                  kWindowBackground);
+    }
+    SurfaceChanged(game, r, shown);
+  }
 }
 
 }  // namespace varnelle

@@ -17,6 +17,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "render/renderer.h"
 #include "render/sprite_sheet.h"
@@ -98,5 +99,9 @@ void ManualRefresh(Game& game, Renderer& renderer);
 // without it its content is lost and shows the plain background until the
 // next full repaint.
 void WindowExposed(Game& game, Renderer& renderer);
+// The same for the parts of the window that were hidden (covered by
+// another window) while the rest stayed on screen: edition A without
+// automatic refresh loses only those parts.
+void PartsExposed(Game& game, Renderer& renderer, std::span<const PixelRect> parts);
 
 }  // namespace varnelle

@@ -22,6 +22,7 @@
 #include "settings/settings.h"
 #include "shell/about_box.h"
 #include "shell/dialogs/window_places.h"
+#include "shell/expose_watch.h"
 #include "shell/install_layout.h"
 #include "shell/menu_tree.h"
 #include "shell/qt_platform.h"
@@ -99,6 +100,12 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   };
   view_->describe = [this] { return Describe(); };
   view_->setFocus();
+  // Only an X server asks a window to draw again what another window
+  // covered; elsewhere the window system keeps what the window showed.
+  // A kept picture is shown again as it is.
+  if (TraitsOf(edition_).redrawsOnExpose) {
+    exposeWatch_ = ExposeWatch::Create(view_, [this](const QRegion& part) { PartExposed(part); });
+  }
 
   // A logout or a quit may end the program without closing the window.
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
@@ -373,6 +380,15 @@ void GameWindow::showEvent(QShowEvent* event) {
 void GameWindow::Exposed() {
   contentLost_ = false;
   if (TraitsOf(edition_).redrawsOnExpose) WindowExposed(*game_, renderer_);
+}
+
+// Edition A: the window system shows part of the board again.
+void GameWindow::PartExposed(const QRegion& part) {
+  std::vector<PixelRect> rects;
+  for (const QRect& r : part) rects.push_back({r.x(), r.y(), r.width(), r.height()});
+  PartsExposed(*game_, renderer_, rects);
+  // Painted before Qt shows the part, not at the next turn of the event loop.
+  view_->update(part);
 }
 
 void GameWindow::mouseReleaseEvent(QMouseEvent* event) {

@@ -22,6 +22,7 @@ class QVBoxLayout;
 
 namespace varnelle {
 
+class ExposeWatch;
 class SoundPlayer;
 class QtPlatform;
 
@@ -84,6 +85,7 @@ class GameWindow : public QMainWindow {
   bool OpenNeighbourMenu(QMenu* from, int step);
   void ApplyFixedSize();
   void Exposed();
+  void PartExposed(const QRegion& part);
   // Shows the keyboard cursor where it stands (or hides it) and tells
   // screen readers what changed.
   void SyncCursor();
@@ -95,6 +97,7 @@ class GameWindow : public QMainWindow {
   std::unique_ptr<Game> game_;
   Renderer renderer_;
   std::unique_ptr<SoundPlayer> sound_;
+  std::unique_ptr<ExposeWatch> exposeWatch_;
   BoardView* view_ = nullptr;
   QWidget* menuHolder_ = nullptr;
   QVBoxLayout* menuLayout_ = nullptr;

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QScreen>
+#include <QString>
 
 #include "shell/about_box.h"
 #include "shell/dialogs/board_size_dialog.h"
@@ -27,26 +28,11 @@ QtPlatform::QtPlatform(GameWindow& window, std::string commandLine, std::string 
       programDirectory_(std::move(programDirectory)),
       sound_(sound) {}
 
-// Each caption is a trip to the window system, and the auto-pilot sets
-// three per pass over the board while nothing else is shown. Like the
-// picture, the caption reaches the window once the event loop runs again,
-// as the last one set; a window not shown yet takes it at once, so it is
-// mapped with its title.
+// Each caption goes to the window system as it is set, so that every
+// phase of the auto-pilot shows in the title while it runs; only a caption
+// the window already has is not sent again (Qt skips it).
 void QtPlatform::SetCaption(const std::string& text) {
-  pendingCaption_ = QString::fromStdString(text);
-  if (!window_.isVisible()) {
-    window_.setWindowTitle(pendingCaption_);
-    return;
-  }
-  if (captionQueued_) return;
-  captionQueued_ = true;
-  QMetaObject::invokeMethod(
-      &window_,
-      [this] {
-        captionQueued_ = false;
-        window_.setWindowTitle(pendingCaption_);
-      },
-      Qt::QueuedConnection);
+  window_.setWindowTitle(QString::fromStdString(text));
 }
 
 // The frame drawn by the window manager lies outside our window, so the

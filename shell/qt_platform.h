@@ -1,7 +1,6 @@
 #pragma once
 // The platform interface on Qt, for the main window of one program.
 
-#include <QString>
 #include <string>
 
 #include "rules/platform.h"
@@ -54,8 +53,6 @@ class QtPlatform : public Platform {
   const std::string programDirectory_;
   SoundPlayer* sound_;
   mutable LocalClock clock_;
-  QString pendingCaption_;
-  bool captionQueued_ = false;
 };
 
 }  // namespace varnelle

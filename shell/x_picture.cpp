@@ -26,12 +26,6 @@ struct Reply {
   explicit operator bool() const { return p != nullptr; }
 };
 
-xcb_connection_t* QtConnection() {
-  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
-  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-  return x11 ? x11->connection() : nullptr;
-}
-
 // 24-bit pixels travel as 32-bit words, lowest byte first: our layout.
 bool PixelsAreOurs(const xcb_setup_t* setup) {
   if (setup->image_byte_order != XCB_IMAGE_ORDER_LSB_FIRST) return false;
@@ -60,6 +54,12 @@ bool IsOurVisual(const xcb_setup_t* setup, xcb_window_t root, xcb_visualid_t vis
 }
 
 }  // namespace
+
+xcb_connection_t* QtConnection() {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
+  auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+  return x11 ? x11->connection() : nullptr;
+}
 
 std::unique_ptr<XPicture> XPicture::Connect() {
   xcb_connection_t* c = QtConnection();

@@ -20,6 +20,10 @@ struct xcb_connection_t;
 
 namespace varnelle {
 
+// Qt's connection to the X server; nothing when the application does not
+// run on X.
+xcb_connection_t* QtConnection();
+
 class XPicture {
  public:
   // Nothing when the application does not run on X, or the server has no

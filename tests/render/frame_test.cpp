@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 
 #include "render/cells.h"
@@ -352,6 +353,40 @@ TEST(Frame, LostWindowContentStaysBlankUntilRefreshedWhenAutomaticRefreshIsOff) 
   d.renderer.surface.Reset(painted.Width(), painted.Height());  // say the window lost it
   WindowExposed(d.game, d.renderer);
   EXPECT_EQ(d.Pixels(), painted);
+}
+
+// A part the window system hid and showed again: only that part is lost,
+// clipped to the window; with automatic refresh the whole window is drawn
+// again; edition B's retained picture is shown as it is.
+TEST(Frame, AnExposedPartIsLostOrRepaintedAsTheOptionsSay) {
+  for (Edition e : {Edition::A, Edition::B}) {
+    for (bool automatic : {false, true}) {
+      DrawnGame d(e, BlankRows(8, 8));
+      d.platform.checks[MenuItem::Menu_Game_AutoRef] = automatic;
+      const Surface painted = d.Pixels();
+      const PixelRect parts[] = {{5, 6, 20, 10}, {100, 130, 50, 50}};
+      PartsExposed(d.game, d.renderer, parts);
+      const Surface& s = d.Pixels();
+      const bool loses = e == Edition::A && !automatic;
+      for (int y = 0; y < s.Height(); ++y) {
+        for (int x = 0; x < s.Width(); ++x) {
+          const bool inPart = (x >= 5 && x < 25 && y >= 6 && y < 16) || (x >= 100 && y >= 130);
+          ASSERT_EQ(s.At(x, y), loses && inPart ? kWindowBackground : painted.At(x, y))
+              << x << "," << y << (e == Edition::A ? " A" : " B") << automatic;
+        }
+      }
+      EXPECT_TRUE(Differences(d.platform.screen, s).empty());
+    }
+  }
+  // The repaint is a real one: a counter left standing at -1 mines goes.
+  DrawnGame d(Edition::A, BlankRows(8, 8));
+  d.platform.checks[MenuItem::Menu_Game_AutoRef] = true;
+  d.game.MinesLeft = -1;
+  DrawCounters(d.game, d.renderer);  // keeps the 007 drawn at the start
+  const Surface stale = d.Pixels();
+  const PixelRect part{0, 0, 5, 5};
+  PartsExposed(d.game, d.renderer, std::span(&part, 1));
+  EXPECT_FALSE(d.Pixels() == stale);
 }
 
 TEST(Frame, ChoosingTheCheckedScaleDoesNothing) {

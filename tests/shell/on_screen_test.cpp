@@ -1,34 +1,46 @@
 // What the board view puts on a real X screen, read back from the server:
 // the picture pixel for pixel, the keyboard cursor's band over it and never
-// in it, both when the server shares the picture's memory and when it does
-// not (then Qt paints). Run by on_screen.sh, which says which to expect.
+// in it, and what a part of the window shows after another window covered
+// it, both when the server shares the picture's memory and when it does not
+// (then Qt paints). Run by on_screen.sh, which says which to expect.
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QImage>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
+#include "autopilot/autopilot.h"
 #include "input/keyboard.h"
+#include "render/frame.h"
+#include "render/renderer.h"
+#include "rules/options.h"
 #include "shell/game_window.h"
 #include "tests/support/board_picture.h"
 
 namespace varnelle {
 namespace {
 
-struct OnScreen : ::testing::TestWithParam<Edition> {
+// A shown window on the expert board.
+struct ShownWindow {
   QTemporaryDir dir;
   std::unique_ptr<GameWindow> window;
 
-  void SetUp() override {
-    window = std::make_unique<GameWindow>(GetParam(), "", dir.path().toStdString());
+  void Open(Edition edition) {
+    window = std::make_unique<GameWindow>(edition, "", dir.path().toStdString());
     window->Start();
     window->RunMenuCommand(MenuItem::Menu_Game_Expert);
     window->show();
@@ -77,6 +89,14 @@ struct OnScreen : ::testing::TestWithParam<Edition> {
     const Surface& surface = window->renderer().surface;
     return {0, 0, surface.Width(), surface.Height()};
   }
+  // Where the view's (0, 0) lies on the screen.
+  QPoint ViewOrigin() const {
+    return window->mapToGlobal(window->boardView()->mapTo(window.get(), QPoint(0, 0)));
+  }
+};
+
+struct OnScreen : ShownWindow, ::testing::TestWithParam<Edition> {
+  void SetUp() override { Open(GetParam()); }
 };
 
 TEST_P(OnScreen, PaintsWhereTheServerCanShareThePicture) {
@@ -132,10 +152,216 @@ TEST_P(OnScreen, DrawsTheCursorBandOverThePictureAndLeavesItOut) {
   EXPECT_EQ(Differing(after, area, now), 0);
 }
 
+// Waits for the server to have handled every request the connection sent.
+void RoundTrip(xcb_connection_t* c) {
+  std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// Every caption the auto-pilot sets reaches the X server as the window's
+// name while the command runs, one change per caption, with no turn of the
+// event loop: what a window manager shows in the title bar.
+TEST_P(OnScreen, EachPhaseCaptionReachesTheServerAsItIsSet) {
+  xcb_connection_t* observer = xcb_connect(nullptr, nullptr);
+  ASSERT_EQ(xcb_connection_has_error(observer), 0);
+  const auto window_id = static_cast<xcb_window_t>(window->winId());
+  const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+  xcb_change_window_attributes(observer, window_id, XCB_CW_EVENT_MASK, &mask);
+  const std::string_view name = "_NET_WM_NAME";
+  xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+      observer, xcb_intern_atom(observer, 0, static_cast<uint16_t>(name.size()), name.data()),
+      nullptr);
+  ASSERT_NE(atom, nullptr);
+  const xcb_atom_t netWmName = atom->atom;
+  std::free(atom);
+  RoundTrip(observer);
+
+  struct TitleRecorder : QObject {
+    std::vector<std::string> titles;
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::WindowTitleChange) {
+        titles.push_back(static_cast<QWidget*>(watched)->windowTitle().toStdString());
+      }
+      return false;
+    }
+  } recorder;
+  window->installEventFilter(&recorder);
+  window->RunMenuCommand(MenuItem::Menu_Help_AutoPilot);  // nothing to play: one pass
+  window->removeEventFilter(&recorder);
+
+  const std::vector<std::string> phases(kAutoPilotCaptions.begin(), kAutoPilotCaptions.end());
+  EXPECT_EQ(recorder.titles, phases) << "each phase's caption set on the window in turn";
+  int changes = 0;
+  for (int i = 0; i < 100 && changes < static_cast<int>(phases.size()); ++i) {
+    RoundTrip(observer);
+    while (xcb_generic_event_t* event = xcb_poll_for_event(observer)) {
+      const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(event);
+      changes += (event->response_type & 0x7F) == XCB_PROPERTY_NOTIFY && p->window == window_id &&
+                 p->atom == netWmName;
+      std::free(event);
+    }
+    if (changes < static_cast<int>(phases.size())) QTest::qSleep(10);  // Qt's loop stays idle
+  }
+  EXPECT_EQ(changes, static_cast<int>(phases.size())) << "name changes the server made";
+  xcb_disconnect(observer);
+}
+
+// Another window of the display laid over part of the board and taken away
+// again: without a compositor the X server keeps nothing of what it
+// covered and asks our window to draw that part anew.
+void CoverAndUncover(const QRect& global) {
+  QWidget cover(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::X11BypassWindowManagerHint);
+  QPalette palette;
+  palette.setColor(QPalette::Window, QColor(0x12, 0x34, 0x56));
+  cover.setPalette(palette);
+  cover.setAutoFillBackground(true);
+  cover.setGeometry(global);
+  cover.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&cover));
+  ShownWindow::Settle();
+  cover.hide();
+  ShownWindow::Settle();
+}
+
+// Something that hides part of the window for a while; it returns the part
+// of the view that edition A loses (without automatic refresh).
+struct Hiding {
+  const char* name;
+  std::function<QRect(ShownWindow&)> run;
+  bool newPicture = false;  // edition B draws a new picture
+};
+
+const Hiding kHidings[] = {
+    // Over the middle of the status panel and the first rows: the face,
+    // the mines counter and some cells.
+    {"AnotherWindowOverAPart",
+     [](ShownWindow& w) {
+       const BoardView* view = w.window->boardView();
+       const QRect part =
+           QRect(view->width() / 2 - 20, 10, view->width() / 2 + 40, 90) & view->rect();
+       CoverAndUncover(part.translated(w.ViewOrigin()));
+       return part;
+     }},
+    {"HiddenAndShownAgain",
+     [](ShownWindow& w) {
+       w.window->hide();
+       ShownWindow::Settle();
+       w.window->show();
+       ShownWindow::Settle();
+       return w.Whole();
+     }},
+    // A menu gives back what it covered.
+    {"OwnMenuOverAPart",
+     [](ShownWindow& w) {
+       QMenu* menu = w.window->menuRows().front()->actions().front()->menu();
+       menu->popup(w.ViewOrigin() + QPoint(20, 40));
+       ShownWindow::Settle();
+       EXPECT_TRUE(menu->isVisible());
+       menu->hide();
+       ShownWindow::Settle();
+       return QRect();
+     }},
+    // The window grows; what it grew by is drawn at the new scale.
+    {"GrownByTheScale",
+     [](ShownWindow& w) {
+       w.window->RunMenuCommand(MenuItem::Menu_Times_Di);
+       ShownWindow::Settle();
+       return QRect();
+     },
+     true},
+};
+
+void PrintTo(const Hiding& hiding, std::ostream* os) { *os << hiding.name; }
+
+enum class Refresh { EditionA, EditionAAutomatic, EditionB };
+
+struct Hidden : ShownWindow, ::testing::TestWithParam<std::tuple<Hiding, Refresh>> {
+  void SetUp() override {
+    Open(std::get<1>(GetParam()) == Refresh::EditionB ? Edition::B : Edition::A);
+  }
+};
+
+// Edition A keeps no picture: a part the window system hid shows the plain
+// background until F5, unless automatic refresh repaints the whole window.
+// Edition B's picture is retained. Either way the screen shows what the
+// game's picture holds.
+TEST_P(Hidden, TheWindowComesBackAsTheEditionDrawsIt) {
+  const auto& [hiding, refresh] = GetParam();
+  if (refresh == Refresh::EditionAAutomatic) {
+    ToggleOption(window->game(), MenuItem::Menu_Game_AutoRef);
+  }
+  const Surface before = window->renderer().surface;
+  const QRect lost = hiding.run(*this);
+  const QImage shown = Screen();
+  ASSERT_EQ(shown.size(), QSize(Whole().width(), Whole().height()));
+  EXPECT_EQ(Differing(shown, Whole()), 0) << "the screen shows the game's picture";
+  const Surface after = window->renderer().surface;
+  if (refresh == Refresh::EditionB) {
+    if (!hiding.newPicture) {
+      EXPECT_TRUE(after == before) << "the retained picture";
+    }
+    return;
+  }
+  window->RunMenuCommand(MenuItem::Menu_Help_ManRef);
+  Settle();
+  EXPECT_EQ(Differing(Screen(), Whole()), 0) << "after F5";
+  const Surface& full = window->renderer().surface;
+  ASSERT_EQ(after.Width(), full.Width());
+  int wrong = 0;
+  for (int y = 0; y < full.Height(); ++y) {
+    for (int x = 0; x < full.Width(); ++x) {
+      const bool blank = refresh == Refresh::EditionA && lost.contains(x, y);
+      wrong += after.At(x, y) != (blank ? kWindowBackground : full.At(x, y));
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "pixels other than the whole picture with the lost part blank";
+}
+
+struct HiddenName {
+  template <class Info>
+  std::string operator()(const Info& info) const {
+    static constexpr const char* kRefresh[] = {"A", "AWithAutomaticRefresh", "B"};
+    return std::string(std::get<0>(info.param).name) +
+           kRefresh[static_cast<int>(std::get<1>(info.param))];
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Hidings, Hidden,
+                         ::testing::Combine(::testing::ValuesIn(kHidings),
+                                            ::testing::Values(Refresh::EditionA,
+                                                              Refresh::EditionAAutomatic,
+                                                              Refresh::EditionB)),
+                         HiddenName());
+
+// With automatic refresh the uncovering is a full repaint, not the old
+// picture: with more flags than mines the counter's last digits were left
+// standing, and the repaint shows the panel's silver there instead.
+using OnScreenEditionA = OnScreen;
+
+TEST_P(OnScreenEditionA, AutomaticRefreshRepaintsTheWholeWindowWhenAPartComesBack) {
+  Game& g = window->game();
+  ToggleOption(g, MenuItem::Menu_Game_AutoRef);
+  ASSERT_TRUE(g.Checked(MenuItem::Menu_Game_AutoRef));
+  g.MinesLeft = 0;
+  DrawCounters(g, window->renderer());
+  g.MinesLeft = -1;  // no digits drawn: the counter keeps showing 000
+  DrawCounters(g, window->renderer());
+  Settle();
+  const Surface stale = window->renderer().surface;
+  CoverAndUncover(QRect(ViewOrigin() + QPoint(5, 5), QSize(40, 30)));  // the time counter only
+  const QImage shown = Screen();
+
+  RepaintWindow(g, window->renderer());
+  Settle();
+  const Surface repainted = window->renderer().surface;
+  EXPECT_FALSE(repainted == stale) << "the repaint leaves out the counter's digits";
+  EXPECT_EQ(Differing(shown, Whole()), 0) << "the uncovering showed the repainted window";
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, OnScreen, ::testing::Values(Edition::A, Edition::B),
                          [](const auto& info) {
                            return std::string(info.param == Edition::A ? "A" : "B");
                          });
+INSTANTIATE_TEST_SUITE_P(A, OnScreenEditionA, ::testing::Values(Edition::A));
 
 }  // namespace
 }  // namespace varnelle
