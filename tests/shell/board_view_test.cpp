@@ -107,16 +107,16 @@ TEST_P(ShownWindow, BoardReachesEveryBufferOpaque) {
   }
 }
 
-// The auto-pilot sets three captions per pass over the board; the window
-// gets only the last, once the command has ended.
-TEST_P(ShownWindow, AutoPilotSendsTheWindowOneCaption) {
+// The auto-pilot sets three captions per pass over the board, and each
+// reaches the window as it is set, inside the command.
+TEST_P(ShownWindow, AutoPilotSendsTheWindowEachCaptionAsItIsSet) {
   EventCounter titles(QEvent::WindowTitleChange);
   window->installEventFilter(&titles);
   window->RunMenuCommand(MenuItem::Menu_Help_AutoPilot);  // one pass: nothing opened yet
-  EXPECT_EQ(titles.count, 0) << "no caption reaches the window inside the command";
-  QApplication::processEvents();
-  EXPECT_EQ(titles.count, 1);
+  EXPECT_EQ(titles.count, 3) << "each phase's caption inside the command";
   EXPECT_EQ(window->windowTitle(), QString::fromUtf8(kAutoPilotCaptions[2]));
+  QApplication::processEvents();
+  EXPECT_EQ(titles.count, 3) << "nothing more once the command has ended";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, ShownWindow, ::testing::Values(Edition::A, Edition::B),

@@ -4,7 +4,10 @@
 # on screen itself, once with that extension switched off, where it paints
 # through Qt, and once in a window of the server's 32-bit visual (the one a
 # compositing desktop gives windows with alpha), where Qt paints into a
-# buffer that keeps alpha. Usage: on_screen.sh TEST-PROGRAM
+# buffer that keeps alpha and the server keeps what the window showed (it
+# composites a window whose depth differs from the screen's itself, so a
+# covered part comes back without a request to draw it). Usage:
+# on_screen.sh TEST-PROGRAM
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 . "$here/tests/support/private_x.sh"
@@ -28,7 +31,8 @@ for run in shared plain argb; do
     qt=(-visual "$visual")
   fi
   echo "== $run"
-  VARNELLE_EXPECT_SHARED_PICTURE=$([ "$run" = shared ] && echo 1 || echo 0) "$1" "${qt[@]}"
+  VARNELLE_EXPECT_SHARED_PICTURE=$([ "$run" = shared ] && echo 1 || echo 0) \
+    VARNELLE_EXPECT_KEPT_WINDOW=$([ "$run" = argb ] && echo 1 || echo 0) "$1" "${qt[@]}"
   kill "$xvfb_pid"
   wait "$xvfb_pid" 2>/dev/null || true
   xvfb_pid=
