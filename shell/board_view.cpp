@@ -5,6 +5,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <algorithm>
+#include <cmath>
 
 #include "shell/key_map.h"
 
@@ -115,6 +116,41 @@ bool TargetKeepsAlpha(const QPainter& painter) {
   return static_cast<const QImage*>(target)->hasAlphaChannel();
 }
 
+// The image a paint can write the picture into itself, each pixel made
+// opaque on the way, in one pass: 32-bit pixels with alpha in the top byte
+// (an opaque pixel is the same premultiplied or not), reached from the view
+// by a shift of whole pixels. Nothing where Qt has to scale.
+QImage* DirectTarget(const QPainter& painter, QPoint& offset) {
+  QPaintDevice* device = painter.paintEngine() ? painter.paintEngine()->paintDevice() : nullptr;
+  if (device == nullptr || device->devType() != QInternal::Image) return nullptr;
+  auto* image = static_cast<QImage*>(device);
+  if (image->format() != QImage::Format_ARGB32_Premultiplied &&
+      image->format() != QImage::Format_ARGB32) {
+    return nullptr;
+  }
+  const QTransform t = painter.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) ||
+      t.dy() != std::floor(t.dy())) {
+    return nullptr;
+  }
+  offset = QPoint(static_cast<int>(t.dx()), static_cast<int>(t.dy()));
+  return image;
+}
+
+// The rectangle r of the picture into the image at the offset, opaque. The
+// image's memory is written where it lies (it is the window system's
+// buffer), never detached into a copy of its own.
+void CopyOpaque(const QImage& picture, const QRect& r, const QImage& target, QPoint offset) {
+  const QRect into = r.translated(offset).intersected(target.rect());
+  for (int y = into.top(); y <= into.bottom(); ++y) {
+    const auto* from = reinterpret_cast<const uint32_t*>(picture.constScanLine(y - offset.y())) +
+                       (into.left() - offset.x());
+    auto* to =
+        reinterpret_cast<uint32_t*>(const_cast<uchar*>(target.constScanLine(y))) + into.left();
+    for (int i = 0; i < into.width(); ++i) to[i] = from[i] | 0xFF000000u;
+  }
+}
+
 }  // namespace
 
 void BoardView::paintEvent(QPaintEvent* event) {
@@ -134,10 +170,16 @@ void BoardView::paintEvent(QPaintEvent* event) {
   // Everything drawn here is opaque: a plain copy, no blending.
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   const bool opaqueTarget = !TargetKeepsAlpha(painter);
+  QPoint offset;
+  const QImage* direct = opaqueTarget ? nullptr : DirectTarget(painter, offset);
   for (const QRect& r : event->region()) {
     const QRect shown = r.intersected(picture_.rect());
     if (shown != r) painter.fillRect(r, palette().color(QPalette::Window));
     if (shown.isEmpty()) continue;
+    if (direct != nullptr) {
+      CopyOpaque(picture_, shown, *direct, offset);
+      continue;
+    }
     painter.drawImage(shown.topLeft(), picture_, shown);
     if (opaqueTarget) continue;
     // Black under what is there: the alpha becomes 0xFF, the colours stay.

@@ -93,17 +93,25 @@ TEST_P(ShownWindow, WholeBoardCascadeReachesTheScreenInOnePaint) {
 // through the board.
 TEST_P(ShownWindow, BoardReachesEveryBufferOpaque) {
   const Surface& surface = window->renderer().surface;
-  for (const QImage::Format format : {QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB32}) {
-    QImage buffer(surface.Width(), surface.Height(), format);
+  struct Buffer {
+    QImage::Format format;
+    int scale;  // device pixels per pixel of the picture
+  };
+  for (const Buffer b : {Buffer{QImage::Format_ARGB32_Premultiplied, 1},
+                         Buffer{QImage::Format_ARGB32_Premultiplied, 2},
+                         Buffer{QImage::Format_ARGB32, 1}, Buffer{QImage::Format_RGB32, 1}}) {
+    QImage buffer(surface.Width() * b.scale, surface.Height() * b.scale, b.format);
+    buffer.setDevicePixelRatio(b.scale);
     buffer.fill(Qt::transparent);
     window->boardView()->render(&buffer);
     int differing = 0;
-    for (int y = 0; y < surface.Height(); ++y) {
-      for (int x = 0; x < surface.Width(); ++x) {
-        if (buffer.pixel(x, y) != (0xFF000000u | surface.At(x, y))) ++differing;
+    for (int y = 0; y < buffer.height(); ++y) {
+      for (int x = 0; x < buffer.width(); ++x) {
+        const uint32_t expected = 0xFF000000u | surface.At(x / b.scale, y / b.scale);
+        if (buffer.pixel(x, y) != expected) ++differing;
       }
     }
-    EXPECT_EQ(differing, 0) << "buffer format " << format;
+    EXPECT_EQ(differing, 0) << "buffer format " << b.format << " at scale " << b.scale;
   }
 }
 
