@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Starts a headless sway of its own (as the user nobody when run as root, in
-# a runtime folder of its own), gives its seat a virtual pointer, and runs
-# the Wayland tests natively there. Skips (77) only where sway cannot start,
-# and says why.
+# a runtime folder of its own), gives its seat a virtual pointer and a
+# keyboard, and runs the Wayland tests natively there. Skips (77) only where
+# sway cannot start, and says why.
 # Usage: under_sway.sh TEST-PROGRAM VIRTUAL-POINTER PROGRAM-A PROGRAM-B
 set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
@@ -12,8 +12,10 @@ need_tools sway swaymsg grim wtype
 work=$(mktemp -d)
 sway_pid=
 pointer_pid=
+keyboard_pid=
 cleanup() {
   [ -n "$pointer_pid" ] && kill "$pointer_pid" 2>/dev/null
+  [ -n "$keyboard_pid" ] && kill "$keyboard_pid" 2>/dev/null
   stop_private_sway
   rm -rf "$work"
 }
@@ -41,6 +43,12 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 grep -q ready "$work/pointer.out" || { cat "$work/pointer.out"; exit 1; }
+# A keyboard that stays, so the seat keeps offering one and the windows bind
+# it once: each wtype run then only adds its keys. This one waits an hour
+# before its one key and is ended long before.
+sway_user_command wtype -s 3600000 -k Shift_L
+"${sway_command[@]}" >/dev/null 2>&1 &
+keyboard_pid=$!
 
 sway_user_command env VARNELLE_PROGRAMS="$sway_home/bin" "$sway_home/bin/$(basename "$1")"
 cd "$sway_home"
