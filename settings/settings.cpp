@@ -324,13 +324,13 @@ void LoadSettings(Game& game) {
   if (!game.platform.HasWindowPositions()) KeepStoredPosition(game, path);
 }
 
-void SaveSettings(Game& game) {
+bool SaveSettings(Game& game) {
   std::array<const SettingsKey*, kSettingsKeys.size()> order{};
   for (size_t i = 0; i < kSettingsKeys.size(); ++i) order[i] = &kSettingsKeys[i];
   std::sort(order.begin(), order.end(), [](const SettingsKey* a, const SettingsKey* b) {
     return a->writeOrder < b->writeOrder;
   });
-  if (game.settingsFile.leftAlone) return;  // the start said why
+  if (game.settingsFile.leftAlone) return true;  // the start said why
   const std::string& chosen = game.settingsFile.write;
   const std::string path = chosen.empty() ? SettingsPath(game) : chosen;
   if (game.settingsFile.makeFolder && !game.settingsFile.nowhere) MakeSettingsFolder(path);
@@ -341,11 +341,12 @@ void SaveSettings(Game& game) {
   // One replacement of the file: a save is never half done. When it fails,
   // no key was written, and each one is reported as before.
   if (!game.settingsFile.nowhere && WriteProfileStrings(text::kSettingsSection, entries, path)) {
-    return;
+    return true;
   }
   for (size_t i = 0; i < entries.size(); ++i) {
     game.platform.MessageBox(std::string(text::kWriteFailed));
   }
+  return false;
 }
 
 void InstallSettingsHooks(Game& game) {

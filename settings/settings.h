@@ -26,8 +26,9 @@ void LoadSettings(Game& game);
 // game.settingsFile.write (making its folder first when asked), else to
 // SettingsPath, in one replacement of the file. When it fails (also when
 // there is nowhere to write) nothing is written, and the message box is shown
-// once for every key of the edition.
-void SaveSettings(Game& game);
+// once for every key of the edition. Returns false when it failed (a file
+// the start chose to leave alone is no failure).
+bool SaveSettings(Game& game);
 
 // Wires hooks.LoadSettings and hooks.CheckBestTime to this subsystem.
 void InstallSettingsHooks(Game& game);

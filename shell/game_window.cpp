@@ -9,9 +9,11 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSessionManager>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <random>
 
 #include "input/cell_look.h"
@@ -38,6 +40,26 @@
 #endif
 
 namespace varnelle {
+
+namespace {
+
+// Calls back when the application is asked to quit.
+class QuitWatch : public QObject {
+ public:
+  QuitWatch(QObject* parent, std::function<void()> quitting)
+      : QObject(parent), quitting_(std::move(quitting)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) quitting_();
+    return false;
+  }
+
+ private:
+  std::function<void()> quitting_;
+};
+
+}  // namespace
 
 GameWindow::GameWindow(Edition edition, std::string commandLine, std::string programDirectory)
     : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -109,8 +131,18 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
 
   // A logout or a quit may end the program without closing the window.
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-    connect(app, &QGuiApplication::commitDataRequest, this, [this] { SaveOnce(); });
-    connect(app, &QCoreApplication::aboutToQuit, this, [this] { SaveOnce(); });
+    connect(app, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& manager) {
+      // Qt reports a cancelled save as a failed one; the session manager
+      // decides what becomes of the logout.
+      if (!SaveForSession()) manager.cancel();
+    });
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+      Ending();
+      SaveOnce();
+    });
+    // The session manager ends the session by asking the application to
+    // quit, which closes the window.
+    app->installEventFilter(new QuitWatch(this, [this] { Ending(); }));
   }
 }
 
@@ -305,6 +337,18 @@ void GameWindow::SaveOnce() {
   if (saved_) return;
   saved_ = true;
   SaveSettings(*game_);
+}
+
+bool GameWindow::SaveForSession() {
+  platform_->TellOnStandardError(true);
+  const bool saved = SaveSettings(*game_);
+  platform_->TellOnStandardError(ending_);
+  return saved;
+}
+
+void GameWindow::Ending() {
+  ending_ = true;
+  platform_->TellOnStandardError(true);
 }
 
 void GameWindow::SetTimerRunning(bool running) {

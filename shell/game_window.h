@@ -59,11 +59,18 @@ class GameWindow : public QMainWindow {
   // Runs the command of a menu item, as a click on it does.
   void RunMenuCommand(MenuItem item);
 
-  // Saves the settings unless this run has saved them already. Every end of
-  // the program comes here: the window's close, however it is closed, the
-  // session manager's request to save at logout, the application's quit and
-  // SIGTERM.
+  // Saves the settings unless this run has saved them at its end already.
+  // Every end of the program comes here: the window's close, however it is
+  // closed, the application's quit and SIGTERM.
   void SaveOnce();
+  // The session manager's request to save, at a logout or a checkpoint:
+  // returns whether the file holds the save, and tells a failure on
+  // standard error. The session may go on (the desktop cancels the logout),
+  // so a later close saves again.
+  bool SaveForSession();
+  // The session or the process is ending: nobody may be there to dismiss a
+  // message box, so from now on a failure is told on standard error.
+  void Ending();
 
   // The one-second timer Timer1, whose ticks run the game's tick.
   void SetTimerInterval(int milliseconds) { timer_.setInterval(milliseconds); }
@@ -112,6 +119,7 @@ class GameWindow : public QMainWindow {
   int clientHeight_ = 100;
   bool contentLost_ = false;
   bool saved_ = false;
+  bool ending_ = false;
 };
 
 }  // namespace varnelle

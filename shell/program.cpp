@@ -43,6 +43,7 @@ void SaveOnTermination(GameWindow& window) {
   QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
     char byte;
     (void)!::read(terminationFds[1], &byte, 1);
+    window.Ending();
     window.SaveOnce();
     QCoreApplication::exit(0);  // also ends a modal dialog's loop
   });

@@ -18,7 +18,8 @@ int RunProgram(Edition edition, int argc, char** argv);
 std::string CommandLineOf(int argc, char** argv);
 
 // Makes SIGTERM end the program as a close does: the window saves the
-// settings (once), then the event loops end.
+// settings (once, telling a failure on standard error, never in a box),
+// then the event loops end.
 void SaveOnTermination(GameWindow& window);
 
 }  // namespace varnelle

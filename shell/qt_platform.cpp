@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QString>
+#include <cstdio>
 
 #include "shell/about_box.h"
 #include "shell/dialogs/board_size_dialog.h"
@@ -82,7 +83,27 @@ void QtPlatform::SetChecked(MenuItem item, bool checked) {
   if (QAction* a = window_.action(item)) a->setChecked(checked);
 }
 
+void QtPlatform::TellOnStandardError(bool on) {
+  if (on && !onStandardError_) told_.clear();
+  onStandardError_ = on;
+}
+
+namespace {
+
+// Whether the message went to standard error rather than to a box.
+bool Told(bool onStandardError, std::set<std::string>& told, const std::string& text) {
+  if (!onStandardError) return false;
+  if (told.insert(text).second) {
+    std::fprintf(stderr, "%s: %s\n", qPrintable(QCoreApplication::applicationName()), text.c_str());
+    std::fflush(stderr);
+  }
+  return true;
+}
+
+}  // namespace
+
 void QtPlatform::MessageBox(const std::string& text) {
+  if (Told(onStandardError_, told_, text)) return;
   QMessageBox box(&window_);
   box.setText(DialogText(text));
   box.setStandardButtons(QMessageBox::Ok);
@@ -100,6 +121,7 @@ QFont ColumnsFont() {
 }
 
 void QtPlatform::MessageBoxInColumns(const std::string& text) {
+  if (Told(onStandardError_, told_, text)) return;
   QMessageBox box(&window_);
   box.setText(DialogText(text));
   box.setTextFormat(Qt::PlainText);

@@ -1,6 +1,7 @@
 #pragma once
 // The platform interface on Qt, for the main window of one program.
 
+#include <set>
 #include <string>
 
 #include "rules/platform.h"
@@ -47,12 +48,19 @@ class QtPlatform : public Platform {
   bool RunBoardSizeDialog(BoardSizeChoice& choice, int16_t minWidth) override;
   bool RunNameDialog(std::string& name) override;
 
+  // While the session or the process ends nobody may be there to dismiss a
+  // message box: with this on, messages go to standard error instead, each
+  // text once.
+  void TellOnStandardError(bool on);
+
  private:
   GameWindow& window_;
   const std::string commandLine_;
   const std::string programDirectory_;
   SoundPlayer* sound_;
   mutable LocalClock clock_;
+  bool onStandardError_ = false;
+  std::set<std::string> told_;  // on standard error since it was turned on
 };
 
 }  // namespace varnelle

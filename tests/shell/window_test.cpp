@@ -14,9 +14,15 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <tuple>
 
 #include "autopilot/autopilot.h"
 #include "rules/lifecycle.h"
+#include "rules/options.h"
 #include "rules/presets.h"
 #include "shell/game_window.h"
 #include "shell/menu_tree.h"
@@ -204,14 +210,109 @@ TEST_P(WindowFixture, ClosingSavesOnce) {
             1);
 }
 
-TEST_P(WindowFixture, SavingAtLogoutAndClosingAfterSaveOnce) {
+// A logout the desktop cancels after the session's save: the game goes on,
+// and the player's later close saves what changed since.
+TEST_P(WindowFixture, AfterTheSessionsSaveALaterCloseSavesAgain) {
+  EXPECT_EQ(SavesDuring(dir.path(), [&] { EXPECT_TRUE(window->SaveForSession()); }), 1);
+  ToggleOption(window->game(), MenuItem::Menu_Game_Sound);
   EXPECT_EQ(SavesDuring(dir.path(),
                         [&] {
-                          window->SaveOnce();  // the session manager's request
+                          window->close();
                           window->close();
                         }),
             1);
+  QFile file(dir.filePath("Ostrel.INI"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(file.readAll().contains("Sound=3")) << "the close saved the new option";
 }
+
+// Makes every save fail, whoever runs the test (root too): the settings
+// file's folder is a regular file.
+void SavesCannotWrite(GameWindow& window, const QTemporaryDir& dir) {
+  QFile blocker(dir.filePath("blocker"));
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  window.game().settingsFile.write = dir.filePath("blocker/Ostrel.INI").toStdString();
+  window.game().settingsFile.makeFolder = false;
+}
+
+// Message boxes shown while `act` runs; each is dismissed at once.
+int BoxesDuring(const std::function<void()>& act) {
+  int boxes = 0;
+  QTimer timer;
+  timer.setInterval(1);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (QWidget* box = QApplication::activeModalWidget()) {
+      ++boxes;
+      box->close();
+    }
+  });
+  timer.start();
+  act();
+  timer.stop();
+  return boxes;
+}
+
+int Occurrences(const std::string& text, std::string_view part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// While the session or the process ends nobody may be there to dismiss a
+// box: a failed save says so once on standard error, shows no box, and the
+// session manager learns of the failure. A close by the player shows the
+// boxes.
+struct FailedSaveCase {
+  const char* name;
+  std::function<void(GameWindow&)> end;  // ends the session or the process
+  bool sessionGoesOn;                    // the player closes the window afterwards
+};
+
+void PrintTo(const FailedSaveCase& c, std::ostream* os) { *os << c.name; }
+
+const FailedSaveCase kFailedSaves[] = {
+    {"SessionSave", [](GameWindow& w) { EXPECT_FALSE(w.SaveForSession()); }, true},
+    // The session manager ends the session by asking the application to quit.
+    {"SessionEnd",
+     [](GameWindow& w) {
+       QEvent quit(QEvent::Quit);
+       QCoreApplication::sendEvent(QCoreApplication::instance(), &quit);
+       EXPECT_FALSE(w.isVisible()) << "the quit closed the window";
+     },
+     false},
+    {"Termination",
+     [](GameWindow& w) {
+       SaveOnTermination(w);
+       ::raise(SIGTERM);
+       for (int i = 0; i < 100; ++i) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+     },
+     false},
+};
+
+struct FailedSaveAtTheEnd : ::testing::TestWithParam<std::tuple<FailedSaveCase, Edition>> {};
+
+TEST_P(FailedSaveAtTheEnd, IsToldOnStandardErrorWithNoBoxWhileTheSessionOrTheProgramEnds) {
+  const auto& [c, edition] = GetParam();
+  QTemporaryDir dir;
+  GameWindow window(edition, "", dir.path().toStdString());
+  window.Start();
+  SavesCannotWrite(window, dir);
+  ::testing::internal::CaptureStderr();
+  const int boxes = BoxesDuring([&] { c.end(window); });
+  const std::string told = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(boxes, 0);
+  EXPECT_EQ(Occurrences(told, "Error While writing profile string."), 1) << told;
+  if (c.sessionGoesOn) EXPECT_GT(BoxesDuring([&] { window.close(); }), 0) << "the player's close";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, FailedSaveAtTheEnd,
+                         ::testing::Combine(::testing::ValuesIn(kFailedSaves),
+                                            ::testing::Values(Edition::A, Edition::B)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) == Edition::A ? "A" : "B");
+                         });
 
 TEST_P(WindowFixture, TerminationSignalSavesOnce) {
   SaveOnTermination(*window);
@@ -404,7 +505,7 @@ TEST_P(WindowFixture, StartBesideASettingsFileRunsEverySubsystem) {
   EXPECT_NE(picture.At(1, 1), 0u) << "the frame is drawn";
 
   started.RunMenuCommand(MenuItem::Menu_Help_AutoPilot);  // nothing to play yet
-  QApplication::processEvents();  // the caption reaches the window
+  QApplication::processEvents();                          // the caption reaches the window
   EXPECT_EQ(started.windowTitle(), Q(kAutoPilotCaptions[2]));
 }
 
