@@ -16,8 +16,10 @@ sway_user_command() {
     WAYLAND_DISPLAY SWAYSOCK; do
     if [ -n "${!v:-}" ]; then keep+=("$v=${!v}"); fi
   done
-  sway_command=()
-  if [ "$(id -u)" -eq 0 ]; then sway_command=(setpriv --reuid=nobody --regid=nogroup --clear-groups); fi
+  # Each process ends with the script that started it, also when the
+  # script is killed and its clean-up never runs.
+  sway_command=(setpriv --pdeathsig TERM)
+  if [ "$(id -u)" -eq 0 ]; then sway_command+=(--reuid=nobody --regid=nogroup --clear-groups); fi
   sway_command+=(env -i PATH=/usr/bin:/bin HOME="$sway_home" XDG_RUNTIME_DIR="$sway_runtime"
     "${keep[@]}" "$@")
 }
