@@ -44,7 +44,7 @@ elif [ "$mode" = play ]; then
 else
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xdotool x11-utils imagemagick
+    xvfb xdotool x11-utils imagemagick libsm-dev
     sway grim wtype qt6-wayland qt6-base-private-dev libwayland-dev
     desktop-file-utils appstream build-essential dpkg-dev debhelper file lintian groff-base
     clang-14 libclang-rt-14-dev
