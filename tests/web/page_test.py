@@ -15,6 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import browser  # noqa: E402
 
 from selenium.webdriver.common.action_chains import ActionChains  # noqa: E402
+from selenium.common.exceptions import WebDriverException  # noqa: E402
 from selenium.webdriver.common.keys import Keys  # noqa: E402
 
 SITE, NATIVE_PICTURE, READ_SETTINGS = sys.argv[1:4]
@@ -242,6 +243,39 @@ class WholeGames(unittest.TestCase):
         self.assertIn("Tester", page.run("return localStorage.getItem(Module.varnelle.storeKey)"))
 
 
+class HiddenPage(unittest.TestCase):
+    def test_hiding_the_page_saves_and_stops_the_clock_until_shown(self):
+        page = Page()
+        page.press(60.5, 100.5)
+        page.release(60.5, 100.5)
+
+        def seconds():
+            words = page.run("return board.getAttribute('aria-description')")
+            return int(words.split()[1].rstrip("秒"))
+
+        def show(hidden):
+            page.run("""
+                Object.defineProperty(document, 'hidden', {value: arguments[0], configurable: true});
+                Object.defineProperty(document, 'visibilityState',
+                                      {value: arguments[0] ? 'hidden' : 'visible', configurable: true});
+                document.dispatchEvent(new Event('visibilitychange'));""", hidden)
+
+        def tick():
+            page.call("vn_tick", [], [])
+
+        self.assertIsNone(page.run("return localStorage.getItem(Module.varnelle.storeKey)"))
+        tick()
+        start = seconds()
+        show(True)
+        self.assertIn("[", page.run("return localStorage.getItem(Module.varnelle.storeKey)"))
+        for _ in range(3):
+            tick()
+        self.assertEqual(seconds(), start)
+        show(False)
+        tick()
+        self.assertEqual(seconds(), start + 1)
+
+
 class MenusByKeyboard(unittest.TestCase):
     def test_access_keys_open_menus_run_items_and_move_check_marks(self):
         page = Page()
@@ -321,6 +355,32 @@ class Settings(unittest.TestCase):
         width, height, mines, difficulty = out.stdout.split()
         self.assertEqual((width, height, difficulty), ("16", "16", "2"))
         self.assertEqual(int(mines), page.run("return Module.varnelle.call('vn_test_mines', 'number', [], [])"))
+
+    def test_an_imported_file_becomes_the_settings(self):
+        page = Page()
+        page.item("Menu_Game_Expert")
+        page.run("Module.varnelle.save()")
+        stored = page.run("return localStorage.getItem(Module.varnelle.storeKey)")
+        page = Page()  # storage cleared: the beginner board
+        self.assertTrue(page.checked("Menu_Game_Begin"))
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "Ostrel.INI")
+            with open(path, "wb") as f:
+                f.write(bytes(ord(c) for c in stored))
+            page.b.driver.find_element("id", "import").send_keys(path)
+            # The page starts again with the file: wait for the new page.
+            deadline = time.time() + 20
+            while True:
+                try:
+                    if page.run("return document.documentElement.dataset.ready === '1' && "
+                                "document.getElementById('Menu_Game_Expert')"
+                                ".getAttribute('aria-checked') === 'true'"):
+                        break
+                except WebDriverException:
+                    pass  # the old page is going
+                self.assertLess(time.time(), deadline, "the page did not start with the file")
+                time.sleep(0.05)
+        self.assertEqual(page.run("return localStorage.getItem(Module.varnelle.storeKey)"), stored)
 
     def test_storage_that_refuses_a_write_gives_the_message_and_keeps_the_old_file(self):
         page = Page()
