@@ -50,7 +50,8 @@ def chromium_flags(profile):
     flags = ["--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
              "--disable-component-update", "--disable-sync", "--user-data-dir=" + profile,
              "--window-size=1000,900", "--autoplay-policy=user-gesture-required",
-             "--disable-dev-shm-usage"]  # a container's small /dev/shm would crash it
+             "--disable-dev-shm-usage",  # a container's small /dev/shm would crash it
+             "--disable-audio-output"]  # sound is played to a null output, never a device
     if os.geteuid() == 0:
         flags.append("--no-sandbox")  # Chromium refuses root without it
     return flags

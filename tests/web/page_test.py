@@ -44,9 +44,8 @@ class Page:
     def __init__(self, query="", clear=True):
         self.b = BROWSER
         if clear:
-            # Away from the page first: its last save happens as it goes.
-            self.b.driver.get(SERVER.url + "manifest.webmanifest")
-            self.b.run("localStorage.clear()")
+            self.b.open(SERVER.url)
+            self.b.run("Module.varnelle.forget()")
         self.b.open(SERVER.url + query)
         self.b.run("Module.varnelle.clockHeld = true")
 
@@ -241,6 +240,57 @@ class WholeGames(unittest.TestCase):
         # The record goes into the settings with the page's next save.
         page.run("Module.varnelle.save()")
         self.assertIn("Tester", page.run("return localStorage.getItem(Module.varnelle.storeKey)"))
+
+
+# Records what the page does with Web Audio, installed before its scripts run.
+AUDIO_RECORDER = """
+window.audioLog = {contexts: 0, started: [], stopped: 0};
+const RealContext = window.AudioContext;
+window.AudioContext = class extends RealContext {
+  constructor(...args) { super(...args); window.audioLog.contexts++; }
+  createBufferSource() {
+    const source = super.createBufferSource();
+    const start = source.start.bind(source), stop = source.stop.bind(source);
+    source.start = (...a) => { window.audioLog.started.push(source.buffer.length); return start(...a); };
+    source.stop = (...a) => { window.audioLog.stopped++; return stop(...a); };
+    return source;
+  }
+};"""
+
+
+class Sound(unittest.TestCase):
+    def test_silent_until_a_gesture_then_each_cue_cuts_the_one_playing(self):
+        driver = BROWSER.driver
+        added = driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument",
+                                       {"source": AUDIO_RECORDER})
+        try:
+            page = Page()
+            page.item("Menu_Game_Sound")  # sound on; not a gesture of the player
+            page.call("vn_press", ["number"] * 6, [0, 0, 0, 0, 60.5, 100.5])
+            page.call("vn_release", [], [])
+            log = page.run("return window.audioLog")
+            self.assertEqual((log["contexts"], log["started"]), (0, []))
+            self.assertEqual(page.b.console_errors(), [])
+            # The player's clicks on a fresh board: a flag's cue, then an
+            # opening's, which cuts it.
+            page.fix()
+            page.item("Menu_Game_New")
+            for (x, y, button) in [(40.5, 80.5, 1), (60.5, 100.5, 0)]:
+                page.press(x, y, button)
+                page.release(x, y, button)
+                driver.execute_async_script("""
+                    const done = arguments[arguments.length - 1], count = arguments[0];
+                    (function wait() {
+                      if (window.audioLog.started.length >= count) done(); else setTimeout(wait, 10);
+                    })();""", 1 if button == 1 else 2)
+            log = page.run("return window.audioLog")
+            self.assertEqual(log["contexts"], 1)
+            self.assertEqual(len(log["started"]), 2)
+            self.assertNotEqual(log["started"][0], log["started"][1])  # two different wave files
+            self.assertEqual(log["stopped"], 1)
+        finally:
+            driver.execute_cdp_cmd("Page.removeScriptToEvaluateOnNewDocument",
+                                   {"identifier": added["identifier"]})
 
 
 class HiddenPage(unittest.TestCase):

@@ -729,7 +729,14 @@
   };
 
   // For the tests and the benchmark: the calls the page itself makes.
-  Module.varnelle = { call: call, flush: flush, runItem: runItem, items: ITEM, save: saveSettings, storeKey: STORE_KEY };
+  Module.varnelle = {
+    call: call, flush: flush, runItem: runItem, items: ITEM, save: saveSettings, storeKey: STORE_KEY,
+    // The stored settings removed, and this page leaves without saving.
+    forget: function () {
+      skipSave = true;
+      try { localStorage.removeItem(STORE_KEY); } catch (e) { /* nothing stored */ }
+    },
+  };
 
   Module.onRuntimeInitialized = function () {
     FS.mkdir("/varnelle");
