@@ -32,7 +32,7 @@
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "shell/game_window.h"
-#include "shell/local_clock.h"
+#include "desktop/local_clock.h"
 
 #if __has_include(<xcb/xcb.h>) && __has_include(<QtGui/qguiapplication_platform.h>)
 #include <QtGui/qguiapplication_platform.h>

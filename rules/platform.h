@@ -94,6 +94,7 @@ struct Extent {
 struct Position {
   int x = 0;
   int y = 0;
+  bool operator==(const Position&) const = default;
 };
 
 // An image in the core's pixel format: 0x00RRGGBB, rows top to bottom.
@@ -155,8 +156,10 @@ class Platform {
   virtual TimeOfDay Now() const = 0;
   virtual bool FileExists(const std::string& path) const = 0;
 
-  // Board picture: shows the rectangle (x, y, w, h) of a w x h surface of
-  // 0x00RRGGBB pixels on screen at once, before returning.
+  // Board picture: hands over the rectangle (x, y, w, h) of a w x h surface
+  // of 0x00RRGGBB pixels, copied before returning; it reaches the screen
+  // when the event loop runs again, together with every other rectangle
+  // presented in the same turn.
   virtual void PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x,
                              int y, int w, int h) = 0;
   // Reads a picture file; false when it cannot be read as a picture.

@@ -29,8 +29,8 @@ namespace {
 
 constexpr std::string_view kBom = "\xEF\xBB\xBF";
 constexpr std::string_view kNewLineEnd = "\r\n";
-// Ctrl-Z is trimmed like a blank around names and values, as the platform
-// trims it.
+// Ctrl-Z is trimmed like a blank around names and values: an editor's end
+// of file mark left inside a line is no part of a name.
 constexpr std::string_view kBlanks = " \t\v\f\x1A";
 
 // Opens a file for reading without waiting on it: a FIFO or a device in
@@ -214,8 +214,8 @@ void SyncDirectory(const std::string& dir) {
 // Replaces the file by edit(its content) without ever leaving a half-written
 // file: the text goes to a fresh temporary file of this save alone, which is
 // then renamed over the old one, all under the lock. A file the player may
-// not write is refused, as the platform refuses it, although the folder
-// would allow the rename.
+// not write is refused, although the folder would allow the rename: a
+// read-only file is the player's way to keep the settings as they are.
 bool ReplaceFile(const std::string& requestedPath,
                  const std::function<std::string(std::string&&)>& edit,
                  std::chrono::milliseconds lockTimeout) {
@@ -285,11 +285,11 @@ struct Line {
   bool hasValue = false;        // the key line holds '='
 };
 
-// A name or value up to its first NUL: the platform keeps a line's bytes
-// whole but compares and returns names and values as C strings.
+// A name or value up to its first NUL: a line's bytes are kept whole, but
+// names and values are compared and returned as C strings.
 std::string_view UpToNul(std::string_view s) { return s.substr(0, s.find('\0')); }
 
-// How the platform reads a line: blanks (Ctrl-Z among them) around it, its
+// How a line reads: blanks (Ctrl-Z among them) around it, its
 // names and its value are trimmed; a header names the section up to its last
 // ']' (found past a NUL too), a header with an empty name is no header (its
 // lines stay with the section before); a '[' line without ']' is a key line;
@@ -439,8 +439,8 @@ std::string FileValue(std::string_view value) {
   return out;
 }
 
-// The file's text after key=value is written into the section, as the
-// platform's writer changes it: the key's line where it stands, else a new
+// The file's text after key=value is written into the section, changing as
+// little as it can: the key's line where it stands, else a new
 // line after the section's last non-blank line, else a new section at the
 // end. Every other byte stays as it was.
 std::string WithKey(std::string content, std::string_view section, std::string_view key,

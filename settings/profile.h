@@ -1,13 +1,15 @@
 #pragma once
-// Private-profile (INI) files: our own reader and writer of the text form the
-// settings file uses, readable by and from the platform's profile functions.
+// Private-profile (INI) files: our own reader and writer of the settings
+// file's text form, with one fixed reading of every damaged line, so that
+// both editions and every release agree on what a file says and a save
+// writes into the section a read finds instead of adding a second one.
 //
 // Reading: section and key names match ignoring ASCII case; blanks around
 // names, around '=' and around the value are ignored; the first matching
 // section and the first matching key in it win; a line starting with ';' is a
 // comment; one pair of matching quotes around a value is removed. CR LF, LF
 // and a lone CR each end a line, and a UTF-8 byte-order mark is skipped.
-// Damaged files read as the platform reads them: Ctrl-Z is trimmed like a
+// Damaged files read like this: Ctrl-Z is trimmed like a
 // blank, a name or value ends at its first NUL (so "[Ostrel\0x]" is the
 // section Ostrel), a header names the section up to its last ']', a header
 // with an empty name ("[]") is dropped and its keys stay with the section

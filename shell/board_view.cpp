@@ -187,9 +187,9 @@ void BoardView::paintEvent(QPaintEvent* event) {
     painter.fillRect(shown, Qt::black);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
   }
-  const auto [dark, light] = CursorBands(event->rect());
-  for (const QRect& r : dark) painter.fillRect(r, QColor(kCursorDarkColour));
-  for (const QRect& r : light) painter.fillRect(r, QColor(kCursorColour));
+  PaintCursor(event->rect(), [&](const QRegion& band, QRgb colour) {
+    for (const QRect& r : band) painter.fillRect(r, QColor(colour));
+  });
 }
 
 // The same picture, copied by the X server from the memory we share with
@@ -201,9 +201,9 @@ void BoardView::PaintOnScreen(const QRegion& region) {
   for (const QRect& r : shown) x_->Put(window, r);
   const QRegion outside = region - shown;
   x_->Fill(window, {outside.begin(), outside.end()}, palette().color(QPalette::Window).rgb());
-  const auto [dark, light] = CursorBands(region.boundingRect());
-  x_->Fill(window, {dark.begin(), dark.end()}, kCursorDarkColour);
-  x_->Fill(window, {light.begin(), light.end()}, kCursorColour);
+  PaintCursor(region.boundingRect(), [&](const QRegion& band, QRgb colour) {
+    x_->Fill(window, {band.begin(), band.end()}, colour);
+  });
   x_->Sync();
 }
 
@@ -248,6 +248,13 @@ std::pair<QRegion, QRegion> BoardView::CursorBands(const QRect& area) const {
   };
   const QRegion inner = grown(1), outer = grown(2), clip(area);
   return {(inner - triangle) & clip, (outer - inner) & clip};
+}
+
+void BoardView::PaintCursor(const QRect& area,
+                            const std::function<void(const QRegion&, QRgb)>& fill) const {
+  const auto [dark, light] = CursorBands(area);
+  fill(dark, kCursorDarkColour);
+  fill(light, kCursorColour);
 }
 
 // Cheap enough to run after every event (a few thousand pixel compares at

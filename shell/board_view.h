@@ -93,6 +93,10 @@ class BoardView : public QWidget {
   void Press(QMouseEvent* event);
   // The cursor's bands within area: the inner dark one and the outer light one.
   std::pair<QRegion, QRegion> CursorBands(const QRect& area) const;
+  // Paints the cursor's bands within area through fill(region, colour): the
+  // one painting of the cursor, through Qt and on screen alike.
+  void PaintCursor(const QRect& area,
+                   const std::function<void(const QRegion&, QRgb)>& fill) const;
   void PaintOnScreen(const QRegion& region);
   void LeaveScreen();
   void GoOnScreen();

@@ -16,20 +16,20 @@
 #include <functional>
 #include <random>
 
+#include "desktop/window_fit.h"
 #include "input/cell_look.h"
 #include "input/pointer.h"
 #include "render/frame.h"
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
+#include "rules/menu_tree.h"
+#include "settings/install_layout.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
 #include "shell/dialogs/window_places.h"
 #include "shell/expose_watch.h"
-#include "shell/install_layout.h"
-#include "shell/menu_tree.h"
 #include "shell/qt_platform.h"
 #include "shell/sound/sound_player.h"
-#include "shell/window_fit.h"
 #include "wiring/menu_command.h"
 #include "wiring/wiring.h"
 
@@ -317,8 +317,12 @@ void GameWindow::KeepOnScreen() {
   if (s == nullptr) return;
   // Before the window is shown its frame is not known yet; the window
   // manager's frame, once there, is fitted by the show event.
-  const QPoint fitted = FitOnScreen(s->availableGeometry(), frameGeometry());
-  if (fitted != pos()) move(fitted);
+  const QRect area = s->availableGeometry();
+  const QRect frame = frameGeometry();
+  const Position fitted =
+      FitOnScreen({area.x(), area.y(), area.width(), area.height()},
+                  {frame.x(), frame.y(), frame.width(), frame.height()});
+  if (QPoint(fitted.x, fitted.y) != pos()) move(fitted.x, fitted.y);
 }
 
 void GameWindow::RunMenuCommand(MenuItem item) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "rules/platform.h"
-#include "shell/local_clock.h"
+#include "desktop/local_clock.h"
 
 namespace varnelle {
 

@@ -20,7 +20,7 @@
 #include "settings/settings.h"
 #include "settings/settings_texts.h"
 #include "shell/dialogs/dialog_texts.h"
-#include "shell/menu_tree.h"
+#include "rules/menu_tree.h"
 #include "web/page_calls.h"
 #include "web/web_platform.h"
 #include "wiring/menu_command.h"

@@ -11,7 +11,7 @@
 #include "shell/board_accessible.h"
 #include "shell/game_window.h"
 #include "shell/key_map.h"
-#include "shell/menu_tree.h"
+#include "rules/menu_tree.h"
 
 namespace varnelle {
 namespace {

@@ -25,7 +25,7 @@
 #include "rules/options.h"
 #include "rules/presets.h"
 #include "shell/game_window.h"
-#include "shell/menu_tree.h"
+#include "rules/menu_tree.h"
 #include "shell/program.h"
 #include "tests/dialogs/modal.h"
 #include "tests/support/case_names.h"
@@ -45,50 +45,112 @@ struct WindowFixture : ::testing::TestWithParam<Edition> {
   bool Checked(MenuItem item) { return window->action(item)->isChecked(); }
 };
 
-// The menus on screen, read back from the real menu bars, equal the tree.
-TEST_P(WindowFixture, MenusShowTheTreeExactly) {
-  const auto& tree = MenuTree(GetParam());
+// What each edition's menus must show, in order: name, caption ("-" for a
+// separator), shortcut, and whether the item carries a check mark.
+struct ShownEntry {
+  std::string_view name;
+  std::string_view caption;
+  std::string_view shortcut;
+  bool checkable;
+};
+struct ShownMenu {
+  std::string_view title;
+  std::vector<ShownEntry> entries;
+};
+
+// clang-format off
+const std::vector<ShownMenu> kMenusA = {
+    {"ゲーム(&G)", {
+        {"Menu_Game_New", "スタート(&N)", "F2", false},
+        {"Menu_Game_Sep1", "-", "", false},
+        {"Menu_Game_Begin", "初級(&B)", "", true},
+        {"Menu_Game_Imme", "中級(&I)", "", true},
+        {"Menu_Game_Expert", "上級(&E)", "", true},
+        {"Menu_Game_Change", "盤面の変更(&C)...", "", true},
+        {"Menu_Game_Sep2", "-", "", false},
+        {"Menu_Game_High", "ハイスコア(&T)...", "", false},
+        {"Menu_Game_Sep3", "-", "", false},
+        {"Menu_Game_BombVisi", "爆弾の非表示(&V)", "", true},
+        {"Menu_Game_Sep4", "-", "", false},
+        {"Menu_Game_Sound", "音を鳴らす(&S)", "", true},
+        {"Menu_Game_Sep5", "-", "", false},
+        {"Menu_Game_AutoRef", "画面の自動ﾘﾌﾚｯｼｭ(&R)", "", true},
+        {"Menu_Game_Sep6", "-", "", false},
+        {"Menu_Game_CTRLLOCK", "CTRLキーロック(&L)", "", true},
+        {"Menu_Game_Sep7", "-", "", false},
+        {"Menu_Game_Exit", "Varnelleの終了(&X)", "", false}}},
+    {"倍率(&T)", {
+        {"Menu_Times_Mono", "等倍(&M)", "", true},
+        {"Menu_Times_Di", "２倍(&D)", "", true},
+        {"Menu_Times_Tri", "３倍(&T)", "", true}}},
+    {"ヘルプ(&H)", {
+        {"Menu_Help_AutoPilot", "自動操縦(&P)", "F4", false},
+        {"Menu_Help_Sep1", "-", "", false},
+        {"Menu_Help_ManRef", "画面の手動ﾘﾌﾚｯｼｭ(&R)", "F5", false},
+        {"Menu_Help_Sep2", "-", "", false},
+        {"Menu_Help_About", "バージョン情報(&A)...", "", false}}},
+};
+
+const std::vector<ShownMenu> kMenusB = {
+    {"ゲーム(&G)", {
+        {"Menu_Game_New", "スタート(&N)", "F2", false},
+        {"Menu_Game_Sep1", "-", "", false},
+        {"Menu_Game_Begin", "初級(&B)", "", true},
+        {"Menu_Game_Imme", "中級(&I)", "", true},
+        {"Menu_Game_Expert", "上級(&E)", "", true},
+        {"Menu_Game_Change", "盤面の変更(&C)...", "", true},
+        {"Menu_Game_Sep2", "-", "", false},
+        {"Menu_Game_High", "ハイスコア(&T)...", "", false},
+        {"Menu_Game_Sep3", "-", "", false},
+        {"Menu_Game_BombVisi", "爆弾の非表示(&V)", "", true},
+        {"Menu_Game_Sep4", "-", "", false},
+        {"Menu_Game_AllOpen", "一気に開く(&O)", "", true},
+        {"Menu_Game_Sep5", "-", "", false},
+        {"Menu_Game_Sound", "音を鳴らす(&S)", "", true},
+        {"Menu_Game_Sep6", "-", "", false},
+        {"Menu_Game_CTRLLOCK", "CTRLキーロック(&L)", "", true},
+        {"Menu_Game_Sep7", "-", "", false},
+        {"Menu_Game_Exit", "Varnelleの終了(&X)", "", false}}},
+    {"倍率(&T)", {
+        {"Menu_Times_Mono", "等倍(&M)", "", true},
+        {"Menu_Times_Di", "２倍(&D)", "", true},
+        {"Menu_Times_Tri", "３倍(&T)", "", true}}},
+    {"ヘルプ(&H)", {
+        {"Menu_Help_AutoPilot", "自動操縦(&P)", "F4", false},
+        {"Menu_Help_Sep1", "-", "", false},
+        {"Menu_Help_About", "バージョン情報(&A)...", "", false}}},
+};
+// clang-format on
+
+// The menus on screen, read back from the real menu bars, are the table's,
+// item for item.
+TEST_P(WindowFixture, MenusShowTheTableExactly) {
+  const std::vector<ShownMenu>& table = GetParam() == Edition::A ? kMenusA : kMenusB;
   std::vector<QMenu*> menus;
   for (QMenuBar* bar : window->menuRows()) {
     for (QAction* a : bar->actions()) menus.push_back(a->menu());
   }
-  ASSERT_EQ(menus.size(), tree.size());
-  for (size_t m = 0; m < tree.size(); ++m) {
-    EXPECT_EQ(menus[m]->title(), Q(tree[m].caption));
+  // As std::string, which a failure prints readably.
+  const auto text = [](const QString& q) { return q.toStdString(); };
+  ASSERT_EQ(menus.size(), table.size());
+  for (size_t m = 0; m < table.size(); ++m) {
+    EXPECT_EQ(text(menus[m]->title()), table[m].title);
     const auto actions = menus[m]->actions();
-    ASSERT_EQ(actions.size(), static_cast<qsizetype>(tree[m].entries.size())) << tree[m].name;
-    for (size_t i = 0; i < tree[m].entries.size(); ++i) {
-      const MenuEntry& e = tree[m].entries[i];
+    ASSERT_EQ(actions.size(), static_cast<qsizetype>(table[m].entries.size())) << m;
+    for (size_t i = 0; i < table[m].entries.size(); ++i) {
+      const ShownEntry& e = table[m].entries[i];
       QAction* a = actions[static_cast<qsizetype>(i)];
-      EXPECT_EQ(a->objectName(), Q(e.name));
+      EXPECT_EQ(text(a->objectName()), e.name) << "place " << i << " of menu " << m;
       if (e.caption == "-") {
         EXPECT_TRUE(a->isSeparator()) << e.name;
       } else {
-        EXPECT_EQ(a->text(), Q(e.caption));
-        EXPECT_EQ(a->shortcut().toString(), Q(e.shortcut)) << e.name;
+        EXPECT_FALSE(a->isSeparator()) << e.name;
+        EXPECT_EQ(text(a->text()), e.caption) << e.name;
+        EXPECT_EQ(text(a->shortcut().toString()), e.shortcut) << e.name;
         EXPECT_EQ(a->isCheckable(), e.checkable) << e.name;
       }
     }
   }
-}
-
-TEST(MenuTree, HasTheCaptionsAsWritten) {
-  auto caption = [](Edition e, std::string_view name) {
-    for (const auto& menu : MenuTree(e)) {
-      for (const auto& entry : menu.entries) {
-        if (entry.name == name) return std::string(entry.caption);
-      }
-    }
-    return std::string("missing");
-  };
-  EXPECT_EQ(caption(Edition::A, "Menu_Times_Di"), "２倍(&D)");
-  EXPECT_EQ(caption(Edition::A, "Menu_Times_Tri"), "３倍(&T)");
-  EXPECT_EQ(caption(Edition::A, "Menu_Game_AutoRef"), "画面の自動ﾘﾌﾚｯｼｭ(&R)");
-  EXPECT_EQ(caption(Edition::A, "Menu_Help_ManRef"), "画面の手動ﾘﾌﾚｯｼｭ(&R)");
-  EXPECT_EQ(caption(Edition::B, "Menu_Game_AllOpen"), "一気に開く(&O)");
-  EXPECT_EQ(caption(Edition::B, "Menu_Help_ManRef"), "missing");
-  EXPECT_EQ(caption(Edition::B, "Menu_Game_AutoRef"), "missing");
-  EXPECT_EQ(caption(Edition::A, "Menu_Game_Exit"), "Varnelleの終了(&X)");
 }
 
 TEST_P(WindowFixture, FirstStartChecksBeginnerAndSingleScaleOnly) {

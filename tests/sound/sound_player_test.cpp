@@ -124,25 +124,42 @@ TEST_F(SoundPlayerTest, NewCueCutsOffTheOneStillPlaying) {
   EXPECT_NEAR(ChannelZeroSeconds(), 30, 0.5);
 }
 
-TEST_F(SoundPlayerTest, CurrentDirectoryComesBeforeTheProgramDirectory) {
-  WriteTone(workDir_ / "both.wav", 30);
-  WriteTone(programDir_ / "both.wav", 20);
-  WriteTone(programDir_ / "beside.wav", 25);
+// The folders a cue's file is looked for in.
+enum class Folder { Current, Program, Data };
+
+struct SearchCase {
+  const char* name;
+  Folder earlier;  // searched first
+  Folder later;
+};
+
+void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+
+class SearchOrderTest : public SoundPlayerTest, public ::testing::WithParamInterface<SearchCase> {
+ protected:
+  const fs::path& Path(Folder f) const {
+    return f == Folder::Current ? workDir_ : f == Folder::Program ? programDir_ : dataDir_;
+  }
+};
+
+// A file in both folders plays from the earlier one; a file only in the
+// later one is still found there.
+TEST_P(SearchOrderTest, EarlierFolderWinsAndTheLaterIsStillSearched) {
+  WriteTone(Path(GetParam().earlier) / "both.wav", 30);
+  WriteTone(Path(GetParam().later) / "both.wav", 20);
+  WriteTone(Path(GetParam().later) / "only.wav", 25);
   Player().Play("both.wav");
   EXPECT_NEAR(ChannelZeroSeconds(), 30, 0.5);
-  Player().Play("beside.wav");
+  Player().Play("only.wav");
   EXPECT_NEAR(ChannelZeroSeconds(), 25, 0.5);
 }
 
-TEST_F(SoundPlayerTest, TheDataFolderComesAfterTheProgramDirectory) {
-  WriteTone(programDir_ / "both.wav", 30);
-  WriteTone(dataDir_ / "both.wav", 20);
-  WriteTone(dataDir_ / "installed.wav", 25);
-  Player().Play("both.wav");
-  EXPECT_NEAR(ChannelZeroSeconds(), 30, 0.5);
-  Player().Play("installed.wav");
-  EXPECT_NEAR(ChannelZeroSeconds(), 25, 0.5);
-}
+INSTANTIATE_TEST_SUITE_P(
+    Folders, SearchOrderTest,
+    ::testing::Values(SearchCase{"CurrentBeforeProgram", Folder::Current, Folder::Program},
+                      SearchCase{"ProgramBeforeData", Folder::Program, Folder::Data},
+                      SearchCase{"CurrentBeforeData", Folder::Current, Folder::Data}),
+    testing::CaseName());
 
 struct SilentCase {
   const char* name;

@@ -1,4 +1,4 @@
-#include "shell/local_clock.h"
+#include "desktop/local_clock.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,4 +1,4 @@
-#include "shell/install_layout.h"
+#include "settings/install_layout.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "shell/window_fit.h"
+#include "desktop/window_fit.h"
 
 #include <gtest/gtest.h>
 
@@ -6,13 +6,16 @@
 #include <string>
 
 namespace varnelle {
+
+void PrintTo(const Position& p, std::ostream* os) { *os << p.x << "," << p.y; }
+
 namespace {
 
 struct FitCase {
   const char* name;
-  QRect available;
-  QRect window;
-  QPoint expected;
+  PixelRect available;
+  PixelRect window;
+  Position expected;
 };
 
 void PrintTo(const FitCase& c, std::ostream* os) { *os << c.name; }
@@ -24,8 +27,8 @@ TEST_P(FitOnScreenTest, MovesJustEnoughToFit) {
   EXPECT_EQ(FitOnScreen(c.available, c.window), c.expected);
 }
 
-const QRect kScreen(0, 0, 1600, 1200);
-const QRect kBelowAPanel(0, 32, 1600, 1168);  // a panel across the top
+const PixelRect kScreen{0, 0, 1600, 1200};
+const PixelRect kBelowAPanel{0, 32, 1600, 1168};  // a panel across the top
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FitOnScreenTest,
@@ -44,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         FitCase{"UnderAPanel", kBelowAPanel, {100, 10, 400, 300}, {100, 32}},
         FitCase{
             "SecondScreenToTheRight", {1600, 0, 1280, 1024}, {2700, 900, 300, 200}, {2580, 824}},
-        FitCase{"NoScreenAreaKeepsThePosition", QRect(), {-5, -5, 100, 100}, {-5, -5}}),
+        FitCase{"NoScreenAreaKeepsThePosition", PixelRect{}, {-5, -5, 100, 100}, {-5, -5}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

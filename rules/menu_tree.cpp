@@ -1,4 +1,4 @@
-#include "shell/menu_tree.h"
+#include "rules/menu_tree.h"
 
 #include <array>
 

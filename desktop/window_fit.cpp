@@ -1,4 +1,4 @@
-#include "shell/window_fit.h"
+#include "desktop/window_fit.h"
 
 namespace varnelle {
 
@@ -12,10 +12,10 @@ int FitSpan(int areaStart, int areaLength, int start, int length) {
 }
 }  // namespace
 
-QPoint FitOnScreen(const QRect& available, const QRect& window) {
-  if (!available.isValid()) return window.topLeft();
-  return {FitSpan(available.x(), available.width(), window.x(), window.width()),
-          FitSpan(available.y(), available.height(), window.y(), window.height())};
+Position FitOnScreen(const PixelRect& available, const PixelRect& window) {
+  if (available.w <= 0 || available.h <= 0) return {window.x, window.y};
+  return {FitSpan(available.x, available.w, window.x, window.w),
+          FitSpan(available.y, available.h, window.y, window.h)};
 }
 
 }  // namespace varnelle

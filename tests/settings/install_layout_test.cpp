@@ -14,7 +14,7 @@
 
 #include "rules/lifecycle.h"
 #include "settings/settings.h"
-#include "shell/install_layout.h"
+#include "settings/install_layout.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {
