@@ -61,14 +61,29 @@ std::string_view LookName(std::optional<CellImage> look) {
 std::string CellAnnouncement(const Game& game, int16_t cell, std::optional<CellImage> look) {
   const Board& b = game.board;
   return std::to_string(RowOf(b, cell) + 1) + "行 " + std::to_string(ColumnOf(b, cell) + 1) +
-         "列 " + std::string(LookName(look));
+         "列 " + (OrientationOf(b, cell) == 1 ? "上向き " : "下向き ") +
+         std::string(LookName(look));
+}
+
+std::string MinesAnnouncement(const Game& game) {
+  return "残りの爆弾 " + std::to_string(game.MinesLeft);
+}
+
+std::string_view EndingWord(const Game& game) {
+  if (game.GameState == GameState::Lost) return "負け";
+  if (game.GameState == GameState::Won) return "勝ち";
+  return {};
 }
 
 std::string StatusAnnouncement(const Game& game) {
-  std::string s = "時間 " + std::to_string(game.ElapsedTime) + "秒 残りの爆弾 " +
-                  std::to_string(game.MinesLeft);
-  if (game.GameState == GameState::Lost) s += " 負け";
-  if (game.GameState == GameState::Won) s += " 勝ち";
+  std::string s = "時間 ";
+  s += std::to_string(game.ElapsedTime);
+  s += "秒 ";
+  s += MinesAnnouncement(game);
+  if (game.Ended()) {
+    s += ' ';
+    s += EndingWord(game);
+  }
   return s;
 }
 

@@ -42,8 +42,15 @@ std::optional<CellImage> ShownLook(const Game& game, const Surface& surface, con
 // The spoken name of a look ("旗", "3", ...); of nullopt, the word for unknown.
 std::string_view LookName(std::optional<CellImage> look);
 
-// "3行 5列 旗": row and column counted from 1, then the look.
+// "3行 5列 上向き 旗": row and column counted from 1, the orientation
+// (上向き apex up, 下向き apex down), then the look.
 std::string CellAnnouncement(const Game& game, int16_t cell, std::optional<CellImage> look);
+
+// "残りの爆弾 6".
+std::string MinesAnnouncement(const Game& game);
+
+// "負け" or "勝ち" once the game has ended, empty while it runs.
+std::string_view EndingWord(const Game& game);
 
 // The caption's time and remaining mines in words, and how the game ended.
 std::string StatusAnnouncement(const Game& game);

@@ -264,6 +264,7 @@ void BoardView::SpeechMayHaveChanged() {
   if (now == spoken_) return;
   const BoardSpeech before = spoken_;
   spoken_ = now;
+  news_ = ChangeNews(before, now);
   AnnounceBoardChange(this, before, now);
 }
 

@@ -79,7 +79,13 @@ class BoardView : public QWidget {
   // that may have changed it, SpeechMayHaveChanged announces the change.
   std::function<BoardSpeech()> describe;
   BoardSpeech Speech() const { return describe ? describe() : BoardSpeech{}; }
+  std::function<CellSpeech(int row, int column)> describeCell;
+  CellSpeech Cell(int row, int column) const {
+    return describeCell ? describeCell(row, column) : CellSpeech{};
+  }
   void SpeechMayHaveChanged();
+  // What changed under the cursor at the last change, in words (ChangeNews).
+  const QString& News() const { return news_; }
 
  protected:
   QPaintEngine* paintEngine() const override;
@@ -117,6 +123,7 @@ class BoardView : public QWidget {
   QImage picture_;
   std::optional<CursorOutline> cursor_;
   BoardSpeech spoken_;
+  QString news_;
 };
 
 }  // namespace varnelle

@@ -26,6 +26,7 @@
 #include "settings/install_layout.h"
 #include "settings/settings.h"
 #include "shell/about_box.h"
+#include "shell/check_item_accessible.h"
 #include "shell/dialogs/window_places.h"
 #include "shell/expose_watch.h"
 #include "shell/qt_platform.h"
@@ -98,6 +99,7 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   // are mixed in before every draw.
   game_->rng = Rng((static_cast<uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
 
+  InstallCheckItemAccessibility();
   BuildMenus();
   // The board is drawn straight into the memory the view shows.
   renderer_.surface.UseStorage([this](int w, int h) { return view_->Storage(w, h); });
@@ -121,6 +123,7 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
     SyncCursor();
   };
   view_->describe = [this] { return Describe(); };
+  view_->describeCell = [this](int row, int column) { return DescribeCell(row, column); };
   view_->setFocus();
   // Only an X server asks a window to draw again what another window
   // covered; elsewhere the window system keeps what the window showed.
@@ -380,19 +383,31 @@ void GameWindow::SyncCursor() {
 BoardSpeech GameWindow::Describe() const {
   BoardSpeech s;
   const Game& g = *game_;
-  const auto q = [](const std::string& t) { return QString::fromStdString(t); };
-  s.status = q(StatusAnnouncement(g));
+  s.status = QString::fromStdString(StatusAnnouncement(g));
+  s.minesText = QString::fromStdString(MinesAnnouncement(g));
+  s.ending = QString::fromUtf8(EndingWord(g).data(), static_cast<qsizetype>(EndingWord(g).size()));
   s.mines = g.MinesLeft;
   s.gameState = g.GameState;
   if (g.board.CellCount <= 0) return s;
+  s.rows = g.board.BoardHeight;
+  s.columns = g.board.BoardWidth;
   const int16_t cell = CursorCell(g, cursor_);
   s.cursorShown = cursor_.shown;
   s.row = RowOf(g.board, cell);
   s.column = ColumnOf(g.board, cell);
-  const PixelRect box = CellBox(g.board, cell, g.ViewScale, g.LeftMargin, g.TopMargin);
-  s.cellBox = QRect(box.x, box.y, box.w, box.h);
-  s.cell = q(CellAnnouncement(g, cell, ShownLook(g, renderer_.surface, renderer_.sheet, cell)));
+  s.cell = DescribeCell(s.row, s.column);
   return s;
+}
+
+CellSpeech GameWindow::DescribeCell(int row, int column) const {
+  const Game& g = *game_;
+  const auto cell = static_cast<int16_t>(column + row * g.board.BoardWidth);
+  const std::optional<CellImage> look = ShownLook(g, renderer_.surface, renderer_.sheet, cell);
+  const PixelRect box = CellBox(g.board, cell, g.ViewScale, g.LeftMargin, g.TopMargin);
+  const std::string_view lookName = LookName(look);
+  return {QString::fromStdString(CellAnnouncement(g, cell, look)),
+          QString::fromUtf8(lookName.data(), static_cast<qsizetype>(lookName.size())),
+          QRect(box.x, box.y, box.w, box.h)};
 }
 
 void GameWindow::closeEvent(QCloseEvent* event) {

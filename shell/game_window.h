@@ -97,6 +97,7 @@ class GameWindow : public QMainWindow {
   // screen readers what changed.
   void SyncCursor();
   BoardSpeech Describe() const;
+  CellSpeech DescribeCell(int row, int column) const;
 
   const Edition edition_;
   const std::string commandLine_;

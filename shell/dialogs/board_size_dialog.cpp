@@ -71,6 +71,10 @@ class BoardSizeDialog : public QDialog {
     Place(heightBar_, "VScroll3", TwipsRect(1560, 960, 255, 735));
     Place(okButton_, "Command3", TwipsRect(2160, 120, 915, 315));
     Place(cancelButton_, "Command4", TwipsRect(2160, 480, 915, 315));
+    // Screen readers name each bar by the word of the label above it.
+    minesBar_->setAccessibleName(DialogText(text::kMinesWord));
+    widthBar_->setAccessibleName(DialogText(text::kWidthWord));
+    heightBar_->setAccessibleName(DialogText(text::kHeightWord));
     okButton_->setText(DialogText(text::kBoardSizeOk));
     cancelButton_->setText(DialogText(text::kBoardSizeCancel));
     // Enter presses the focused button; anywhere else (a scroll bar) it

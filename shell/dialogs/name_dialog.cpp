@@ -38,6 +38,8 @@ class NameDialog : public QDialog {
     okButton_ = new QPushButton(DialogText(text::kNameOk), this);
     okButton_->setObjectName("Command1");
     okButton_->setGeometry(TwipsRect(720, 840, 975, 255));
+    // The prompt labels the text box for screen readers.
+    promptLabel_->setBuddy(nameBox_);
     setTabOrder(nameBox_, okButton_);
 
     // Enter in the text box and a click on OK both store the name; the

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -206,6 +207,22 @@ TEST_F(BoardSizeDialogTest, OpensCentredWithOkFocusedAndTheDesignedLayout) {
       w = w->nextInFocusChain();
       while (w->focusPolicy() == Qt::NoFocus) w = w->nextInFocusChain();
       EXPECT_EQ(w, next) << w->objectName().toStdString();
+    }
+    f.cancel.click();
+  });
+}
+
+// Screen readers name each bar by its label's word, not by its value alone.
+TEST_F(BoardSizeDialogTest, BarsAreNamedByTheirLabels) {
+  BoardSizeChoice choice{7, 8, 8};
+  Run(choice, 8, [](Form2& f) {
+    const std::pair<QScrollBar*, const char*> bars[] = {
+        {&f.mines, "爆弾"}, {&f.width, "横幅"}, {&f.height, "縦幅"}};
+    for (const auto& [bar, word] : bars) {
+      QAccessibleInterface* a = QAccessible::queryAccessibleInterface(bar);
+      ASSERT_NE(a, nullptr);
+      EXPECT_EQ(a->role(), QAccessible::ScrollBar);
+      EXPECT_EQ(a->text(QAccessible::Name), QString::fromUtf8(word));
     }
     f.cancel.click();
   });

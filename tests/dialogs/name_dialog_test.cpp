@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -10,6 +11,7 @@
 #include <functional>
 #include <limits>
 
+#include "shell/dialogs/dialog_texts.h"
 #include "shell/dialogs/form_scale.h"
 #include "shell/dialogs/prompt_label.h"
 #include "tests/dialogs/modal.h"
@@ -50,6 +52,23 @@ TEST_F(NameDialogTest, OkStoresTheTextThatReplacedTheSelectedName) {
   });
   EXPECT_TRUE(stored);
   EXPECT_EQ(name, "ハナ子");
+}
+
+// The prompt is the text box's label for screen readers: its name, and the
+// label relation that points at the prompt.
+TEST_F(NameDialogTest, PromptLabelsTheTextBox) {
+  std::string name = "Moriv";
+  Run(name, [](QWidget& d, QLineEdit& text, QPushButton& ok) {
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(&text);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(QAccessible::Name),
+              QString::fromUtf8(text::kNamePrompt.data(),
+                                static_cast<qsizetype>(text::kNamePrompt.size())));
+    const auto labels = box->relations(QAccessible::Label);
+    ASSERT_EQ(labels.size(), 1);
+    EXPECT_EQ(labels.front().first->object(), d.findChild<QLabel*>("Label1"));
+    ok.click();
+  });
 }
 
 TEST_F(NameDialogTest, EnterStoresTheText) {

@@ -100,17 +100,22 @@ TEST(ShownLookTest, LostWindowContentIsUnknown) {
   EXPECT_EQ(LookName(shown), "不明");
 }
 
-TEST(CellAnnouncementTest, CountsRowAndColumnFromOneAndNamesTheLook) {
+TEST(CellAnnouncementTest, CountsRowAndColumnFromOneAndNamesTheOrientationAndTheLook) {
   testing::FakePlatform platform;
   Game game(platform, Edition::A);
   testing::SetBoardFromPicture(game, {".....", ".....", ".....", ".....", "....."});
-  EXPECT_EQ(CellAnnouncement(game, 0, CellImage::Closed), "1行 1列 閉じたマス");
-  EXPECT_EQ(CellAnnouncement(game, 13, NumberImage(3)), "3行 4列 3");
-  EXPECT_EQ(CellAnnouncement(game, 24, CellImage::Flag), "5行 5列 旗");
+  EXPECT_EQ(CellAnnouncement(game, 0, CellImage::Closed), "1行 1列 下向き 閉じたマス");
+  EXPECT_EQ(CellAnnouncement(game, 13, NumberImage(3)), "3行 4列 上向き 3");
+  EXPECT_EQ(CellAnnouncement(game, 24, CellImage::Flag), "5行 5列 下向き 旗");
+  EXPECT_EQ(StatusAnnouncement(game), "時間 0秒 残りの爆弾 0");
+  EXPECT_EQ(EndingWord(game), "");
   game.ElapsedTime = 12;
   game.MinesLeft = -1;
   game.GameState = GameState::Lost;
   EXPECT_EQ(StatusAnnouncement(game), "時間 12秒 残りの爆弾 -1 負け");
+  game.GameState = 2;
+  EXPECT_EQ(MinesAnnouncement(game), "残りの爆弾 -1");
+  EXPECT_EQ(EndingWord(game), "勝ち");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <vector>
 
 #include "shell/board_accessible.h"
@@ -96,50 +97,101 @@ TEST_P(KeyboardFixture, MenuShortcutsKeepTheirMeaning) {
   EXPECT_TRUE(window->boardView()->cursorOutline().has_value());
 }
 
-// The board as a screen reader sees it, through Qt's accessibility API.
-TEST_P(KeyboardFixture, ScreenReadersHearTheCursorCellAndTheCaption) {
+// The board as a screen reader sees it, through Qt's accessibility API: a
+// table of one lasting object per triangle; each move focuses the new one,
+// and each change under the cursor is shown as a notification.
+TEST_P(KeyboardFixture, ScreenReadersHearEveryMoveAndEveryChange) {
   const auto previous = SetBoardAnnouncer(Record);
   heard.clear();
   QAccessibleInterface* board = QAccessible::queryAccessibleInterface(window->boardView());
   ASSERT_NE(board, nullptr);
-  ASSERT_EQ(board->childCount(), 1);
-  QAccessibleInterface* cell = board->child(0);
-  ASSERT_NE(cell, nullptr);
-  EXPECT_EQ(cell->role(), QAccessible::Cell);
-  EXPECT_TRUE(cell->state().invisible) << "no cursor yet";
+  EXPECT_EQ(board->role(), QAccessible::Table);
+  QAccessibleTableInterface* table = board->tableInterface();
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(table->rowCount(), 8);
+  EXPECT_EQ(table->columnCount(), 8);
   EXPECT_EQ(board->text(QAccessible::Description), QString::fromUtf8("時間 0秒 残りの爆弾 7"));
+  EXPECT_EQ(board->focusChild(), nullptr) << "no cursor yet";
 
-  Key(Qt::Key_Down);
-  Key(Qt::Key_Down);
-  EXPECT_FALSE(cell->state().invisible);
-  EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8("2行 1列 閉じたマス"));
-  EXPECT_EQ(board->focusChild(), cell);
-  const auto focusEvents = std::count_if(heard.begin(), heard.end(), [&](const Heard& h) {
-    return h.type == QAccessible::Focus && h.target == cell;
-  });
-  EXPECT_EQ(focusEvents, 2) << "shown, then moved";
+  // One object per triangle, the same every time it is asked for.
+  QAccessibleInterface* first = table->cellAt(0, 0);
+  QAccessibleInterface* second = table->cellAt(1, 0);
+  ASSERT_NE(first, nullptr);
+  ASSERT_NE(second, nullptr);
+  EXPECT_NE(first, second);
+  EXPECT_EQ(table->cellAt(1, 0), second);
+  EXPECT_EQ(board->child(8), second) << "row by row";
+  EXPECT_EQ(board->indexOfChild(second), 8);
+  EXPECT_EQ(second->role(), QAccessible::Cell);
+  QAccessibleTableCellInterface* place = second->tableCellInterface();
+  ASSERT_NE(place, nullptr);
+  EXPECT_EQ(place->rowIndex(), 1);
+  EXPECT_EQ(place->columnIndex(), 0);
+  EXPECT_EQ(first->text(QAccessible::Name), QString::fromUtf8("1行 1列 下向き 閉じたマス"));
+  EXPECT_EQ(second->text(QAccessible::Name), QString::fromUtf8("2行 1列 上向き 閉じたマス"));
 
+  auto count = [](QAccessible::Event type, QAccessibleInterface* target) {
+    return std::count_if(heard.begin(), heard.end(), [&](const Heard& h) {
+      return h.type == type && (target == nullptr || h.target == target);
+    });
+  };
+  Key(Qt::Key_Down);  // shows the cursor on the first triangle
+  Key(Qt::Key_Down);
+  EXPECT_EQ(board->focusChild(), second);
+  EXPECT_TRUE(second->state().focused);
+  EXPECT_FALSE(first->state().focused);
+  EXPECT_EQ(count(QAccessible::Focus, first), 1) << "shown";
+  EXPECT_EQ(count(QAccessible::Focus, second), 1) << "then moved";
+  EXPECT_EQ(count(QAccessible::ObjectShow, nullptr), 0) << "a move is no news";
+
+  // A mark: the new look and the mine count, as a notification.
   heard.clear();
   Key(Qt::Key_F);
-  EXPECT_EQ(cell->text(QAccessible::Name), QString::fromUtf8("2行 1列 旗"));
+  EXPECT_EQ(second->text(QAccessible::Name), QString::fromUtf8("2行 1列 上向き 旗"));
+  EXPECT_EQ(count(QAccessible::NameChanged, second), 1);
+  const auto news = std::find_if(heard.begin(), heard.end(),
+                                 [](const Heard& h) { return h.type == QAccessible::ObjectShow; });
+  ASSERT_NE(news, heard.end());
+  QAccessibleInterface* notification = news->target;
+  EXPECT_EQ(notification->role(), QAccessible::Notification);
+  EXPECT_EQ(notification->text(QAccessible::Name), QString::fromUtf8("旗 残りの爆弾 6"));
   EXPECT_EQ(board->text(QAccessible::Description), QString::fromUtf8("時間 0秒 残りの爆弾 6"));
-  const auto renamed = std::count_if(heard.begin(), heard.end(), [&](const Heard& h) {
-    return h.type == QAccessible::NameChanged && h.target == cell;
-  });
-  EXPECT_EQ(renamed, 1) << "the new look is announced";
-  EXPECT_TRUE(std::any_of(heard.begin(), heard.end(), [](const Heard& h) {
-    return h.type == QAccessible::DescriptionChanged;
-  })) << "the mines count is announced";
 
+  // Back to closed, then opened; a game that ends says how.
+  Key(Qt::Key_F);
+  Key(Qt::Key_F);
   heard.clear();
-  Key(Qt::Key_F);
-  Key(Qt::Key_F);
   Key(Qt::Key_Space);
-  EXPECT_TRUE(cell->text(QAccessible::Name).startsWith(QString::fromUtf8("2行 1列 ")) &&
-              cell->text(QAccessible::Name) != QString::fromUtf8("2行 1列 閉じたマス"))
-      << cell->text(QAccessible::Name).toStdString();
+  EXPECT_EQ(count(QAccessible::ObjectShow, notification), 1);
+  const QString opened = notification->text(QAccessible::Name);
+  EXPECT_FALSE(opened.isEmpty());
+  EXPECT_FALSE(opened.startsWith(QString::fromUtf8("閉じたマス"))) << opened.toStdString();
+  EXPECT_EQ(opened.endsWith(QString::fromUtf8("勝ち")), game().GameState == kWon)
+      << opened.toStdString();
 
   SetBoardAnnouncer(previous);
+}
+
+// What a change under the cursor says.
+TEST(ChangeNewsTest, SaysTheNewLookTheMinesAndTheEnd) {
+  BoardSpeech before;
+  before.rows = 8;
+  before.columns = 8;
+  before.cursorShown = true;
+  before.cell.look = QString::fromUtf8("閉じたマス");
+  before.mines = 7;
+  before.minesText = QString::fromUtf8("残りの爆弾 7");
+  BoardSpeech now = before;
+  EXPECT_EQ(ChangeNews(before, now), QString()) << "nothing changed";
+  now.cell.look = QString::fromUtf8("爆発した爆弾");
+  now.gameState = kLost;
+  now.ending = QString::fromUtf8("負け");
+  EXPECT_EQ(ChangeNews(before, now), QString::fromUtf8("爆発した爆弾 負け"));
+  now.row = 1;
+  EXPECT_EQ(ChangeNews(before, now), QString::fromUtf8("負け")) << "another cell: its look is "
+                                                                   "said by the move";
+  BoardSpeech first;
+  EXPECT_EQ(ChangeNews(first, now), QString()) << "the first look at the board";
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, KeyboardFixture, ::testing::Values(Edition::A, Edition::B),

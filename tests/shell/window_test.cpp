@@ -3,6 +3,7 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -151,6 +152,32 @@ TEST_P(WindowFixture, MenusShowTheTableExactly) {
       }
     }
   }
+}
+
+// Screen readers hear a check item's state both ways: Qt's bridge passes on
+// "checked" only, so an unchecked item is described as "not checked".
+TEST_P(WindowFixture, CheckItemsTellScreenReadersEitherState) {
+  QAction* hide = window->action(MenuItem::Menu_Game_BombVisi);
+  QAccessibleInterface* item = QAccessible::queryAccessibleInterface(hide);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->role(), QAccessible::MenuItem);
+  EXPECT_EQ(item->text(QAccessible::Name), QString::fromUtf8("爆弾の非表示(V)"));
+  EXPECT_TRUE(item->state().checkable);
+  EXPECT_FALSE(item->state().checked);
+  EXPECT_EQ(item->text(QAccessible::Description), "not checked");
+  QAccessibleInterface* menu = item->parent();
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(menu->child(menu->indexOfChild(item)), item) << "found where its menu holds it";
+
+  item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(hide->isChecked()) << "pressing it toggles it, as a click does";
+  EXPECT_TRUE(item->state().checked);
+  EXPECT_EQ(item->text(QAccessible::Description), QString());
+
+  QAccessibleInterface* start = menu->child(0);  // Qt's own item, for "スタート(&N)"
+  ASSERT_NE(start, nullptr);
+  EXPECT_EQ(start->text(QAccessible::Description), QString()) << "not a check item";
+  EXPECT_EQ(start->text(QAccessible::Accelerator), "F2");
 }
 
 TEST_P(WindowFixture, FirstStartChecksBeginnerAndSingleScaleOnly) {
