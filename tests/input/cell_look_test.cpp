@@ -113,7 +113,7 @@ TEST(CellAnnouncementTest, CountsRowAndColumnFromOneAndNamesTheOrientationAndThe
   game.MinesLeft = -1;
   game.GameState = GameState::Lost;
   EXPECT_EQ(StatusAnnouncement(game), "時間 12秒 残りの爆弾 -1 負け");
-  game.GameState = 2;
+  game.GameState = GameState::Won;
   EXPECT_EQ(MinesAnnouncement(game), "残りの爆弾 -1");
   EXPECT_EQ(EndingWord(game), "勝ち");
 }

@@ -166,7 +166,7 @@ TEST_P(KeyboardFixture, ScreenReadersHearEveryMoveAndEveryChange) {
   const QString opened = notification->text(QAccessible::Name);
   EXPECT_FALSE(opened.isEmpty());
   EXPECT_FALSE(opened.startsWith(QString::fromUtf8("閉じたマス"))) << opened.toStdString();
-  EXPECT_EQ(opened.endsWith(QString::fromUtf8("勝ち")), game().GameState == kWon)
+  EXPECT_EQ(opened.endsWith(QString::fromUtf8("勝ち")), game().GameState == GameState::Won)
       << opened.toStdString();
 
   SetBoardAnnouncer(previous);
@@ -184,7 +184,7 @@ TEST(ChangeNewsTest, SaysTheNewLookTheMinesAndTheEnd) {
   BoardSpeech now = before;
   EXPECT_EQ(ChangeNews(before, now), QString()) << "nothing changed";
   now.cell.look = QString::fromUtf8("爆発した爆弾");
-  now.gameState = kLost;
+  now.gameState = GameState::Lost;
   now.ending = QString::fromUtf8("負け");
   EXPECT_EQ(ChangeNews(before, now), QString::fromUtf8("爆発した爆弾 負け"));
   now.row = 1;
