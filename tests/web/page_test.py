@@ -213,7 +213,7 @@ class WholeGames(unittest.TestCase):
         page.run("board.focus()")
         page.keys(Keys.ARROW_LEFT)  # shows the cursor at the first cell
         self.assertEqual(page.run("return document.getElementById('speech').textContent"),
-                         "1行 1列 閉じたマス")
+                         "1行 1列 下向き 閉じたマス")
         at = (0, 0)
         for i, v in enumerate(values):
             if v >= 13:
