@@ -66,7 +66,7 @@ class Browser:
         options.binary_location = shutil.which("chromium") or "/usr/bin/chromium"
         for f in chromium_flags(self.profile):
             options.add_argument(f)
-        options.add_argument("--force-device-scale-factor=%d" % scale_factor)
+        options.add_argument("--force-device-scale-factor=%g" % scale_factor)
         options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
         service = Service(shutil.which("chromedriver") or "/usr/bin/chromedriver")
         self.driver = webdriver.Chrome(service=service, options=options)

@@ -188,6 +188,27 @@ class CanvasEqualsNativePicture(unittest.TestCase):
         self.play("b", 2)
 
 
+class WholeDevicePixels(unittest.TestCase):
+    """At every device pixel ratio a pixel of the picture covers a whole
+    number of device pixels: the nearest whole number, at least one."""
+
+    def test_canvas_size_in_device_pixels(self):
+        for ratio, whole in [(2, 2), (3, 3), (1.5, 2)]:
+            b = browser.start_or_skip(ratio)
+            try:
+                for query in ["", "?edition=b"]:
+                    b.open(SERVER.url + query)
+                    got = b.run("""
+                        const r = board.getBoundingClientRect();
+                        return [r.width * devicePixelRatio, r.height * devicePixelRatio,
+                                board.width, board.height, getComputedStyle(board).imageRendering];""")
+                    self.assertAlmostEqual(got[0], got[2] * whole, delta=0.01, msg=(ratio, got))
+                    self.assertAlmostEqual(got[1], got[3] * whole, delta=0.01, msg=(ratio, got))
+                    self.assertEqual(got[4], "pixelated")
+            finally:
+                b.close()
+
+
 class WholeGames(unittest.TestCase):
     def test_pointer_plays_to_a_loss(self):
         page = Page("?r")
