@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Runs the real window's benchmarks on Qt's offscreen platform, then on the
 # xcb platform under a private Xvfb, where each present's trip to the X
-# server shows, and the start-up benchmark there, then natively on Wayland
-# under a private headless sway (as the user nobody when run as root).
+# server shows, and the start-up benchmark there, then under an Xvfb without
+# shared memory (MIT-SHM), where every pixel travels through the connection,
+# then natively on Wayland under a private headless sway (as the user nobody
+# when run as root).
 # Arguments go to each run (for example --benchmark_filter=).
 # Needs a Release build in build/ (scripts/setup.sh; VARNELLE_BUILD names
 # another build folder).
@@ -31,6 +33,15 @@ else
   QT_QPA_PLATFORM=xcb "$build/bench/startup_bench" "$@"
   kill "$xvfb_pid"
   xvfb_pid=
+fi
+
+if command -v Xvfb >/dev/null 2>&1 && start_private_x "$work" 2400x2400x24 -extension MIT-SHM; then
+  echo "== xcb (Xvfb without MIT-SHM)"
+  QT_QPA_PLATFORM=xcb "$build/bench/window_bench" "$@"
+  kill "$xvfb_pid"
+  xvfb_pid=
+else
+  echo "== xcb without MIT-SHM: skipped, Xvfb did not start"
 fi
 
 if ! command -v sway >/dev/null 2>&1; then

@@ -5,15 +5,21 @@
 // compositor, so a present that costs a trip per cell shows). Run it on Qt's
 // offscreen platform or, with QT_QPA_PLATFORM=xcb or wayland, under an X
 // server or a compositor (bench/run_window_bench.sh starts Xvfb and a
-// headless sway). Each benchmark reports, as counters, its ratio to its baseline
-// measured in the same run: memcpy of as many bytes as the move writes,
-// between two buffers the size of the picture, or one full repaint.
+// headless sway). Each benchmark reports, as counters, its ratio to its
+// baseline measured in the same run:
+// - the big moves, their floor: the bytes the move changes written once and
+//   copied once, at the memcpy bandwidth measured right after each move
+//   (x_floor; floor_ms, changed_MB and memcpy_GBps beside it);
+// - the small moves, a bare Qt widget's update of one cell-sized rectangle,
+//   clicked and flushed the same way (x_bare; bare_ms);
+// - new games and the auto-pilot, one full repaint.
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFile>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -24,6 +30,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/frame.h"
@@ -120,24 +127,24 @@ struct Window {
            w->boardView()->isVisible();
   }
 
-  void Mouse(QEvent::Type type, QPointF at) {
+  void Mouse(QEvent::Type type, QPointF at, Qt::MouseButton button) {
     BoardView* view = w->boardView();
-    QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                      Qt::NoModifier);
+    QMouseEvent event(type, at, view->mapToGlobal(at), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
     QApplication::sendEvent(view, &event);
   }
-  // A left click on a cell: the press and the release, each its own event
+  // A click on a cell: the press and the release, each its own event
   // followed by its paint.
-  void Click(int16_t cell) {
+  void Click(int16_t cell, Qt::MouseButton button = Qt::LeftButton) {
     const PixelRect box = CellBox(game().board, cell, game().ViewScale);
     // The middle of the box lies in the triangle whichever way it points.
     const QPointF at(box.x + box.w / 2.0, box.y + box.h / 2.0);
-    Mouse(QEvent::MouseButtonPress, at);
+    Mouse(QEvent::MouseButtonPress, at, button);
     Flush();
-    Mouse(QEvent::MouseButtonRelease, at);
+    Mouse(QEvent::MouseButtonRelease, at, button);
     Flush();
   }
+  const QImage& Picture() { return w->boardView()->Picture(); }
   void Command(MenuItem item) {
     w->RunMenuCommand(item);
     Flush();
@@ -155,57 +162,36 @@ struct Window {
   int64_t PictureBytes() { return int64_t{PictureWidth(game())} * PictureHeight(game()) * 4; }
 };
 
-int64_t Area(const PixelRect& r) { return int64_t{r.w} * r.h; }
-
-// Bytes a full repaint writes: the black fill, the frame pieces, one copy
-// per cell, the face and (edition A) six digits.
-int64_t RepaintBytes(const Game& game) {
-  const Board& b = game.board;
-  auto scaled = [&](const PixelRect& p) { return Area(ScaledRect(game, p.x, p.y, p.w, p.h)); };
-  int64_t pixels = int64_t{PictureWidth(game)} * PictureHeight(game);
-  const FrameLayout l = LayoutOf(b);
-  for (const auto& p :
-       {l.panelTopLeft, l.panelTopEdge, l.panelTopRight, l.panelLeftEdge, l.panelMiddle,
-        l.panelRightEdge, l.boardTopLeft, l.boardTopEdge, l.boardTopRight, l.boardBottomEdge,
-        l.boardBottomLeft, l.boardBottomRight}) {
-    pixels += scaled(p.dest);
+// Bytes of the picture that differ between two states of it.
+int64_t ChangedBytes(const QImage& before, const QImage& after) {
+  if (before.size() != after.size()) return after.sizeInBytes();
+  int64_t pixels = 0;
+  for (int y = 0; y < after.height(); ++y) {
+    const auto* a = reinterpret_cast<const uint32_t*>(before.constScanLine(y));
+    const auto* b = reinterpret_cast<const uint32_t*>(after.constScanLine(y));
+    for (int x = 0; x < after.width(); ++x) pixels += a[x] != b[x];
   }
-  for (int16_t row = 0; row < b.BoardHeight; ++row) {
-    pixels += scaled(LeftFiller(b, row).dest) + scaled(RightFiller(b, row).dest);
-  }
-  pixels += Area(CellBox(b, 0, game.ViewScale)) * b.CellCount;
-  pixels += scaled(FacePosition(b));
-  if (game.edition == Edition::A) pixels += 6 * Area(ScaledRect(game, 0, 0, 10, 20));
   return pixels * 4;
 }
 
-// Bytes a move that draws every cell once writes: two copies per cell (the
-// old look away, the new one in) and the faces it shows.
-int64_t EveryCellBytes(const Game& game, int faces) {
-  const Board& b = game.board;
-  const PixelRect face = FacePosition(b);
-  return (2 * Area(CellBox(b, 0, game.ViewScale)) * b.CellCount +
-          faces * Area(ScaledRect(game, face.x, face.y, face.w, face.h))) *
-         4;
-}
-
-// memcpy of bytes, surface-sized buffer after surface-sized buffer, as warm
-// in cache as the drawing.
-struct Memcpy {
+// memcpy from one picture-sized buffer into another: bytes per second.
+struct Bandwidth {
   std::vector<uint8_t> from, to;
-  int64_t bytes;
-  Memcpy(int64_t bytes, int64_t surfaceBytes)
-      : from(static_cast<size_t>(surfaceBytes), 1),
-        to(static_cast<size_t>(surfaceBytes), 0),
-        bytes(bytes) {}
-  void operator()() {
-    const auto chunk = static_cast<int64_t>(to.size());
-    for (int64_t left = bytes; left > 0; left -= chunk) {
-      std::memcpy(to.data(), from.data(), static_cast<size_t>(std::min(left, chunk)));
-      benchmark::ClobberMemory();
-    }
+  explicit Bandwidth(int64_t bytes)
+      : from(static_cast<size_t>(bytes), 1), to(static_cast<size_t>(bytes), 0) {}
+  double Measure() {
+    const auto start = Clock::now();
+    std::memcpy(to.data(), from.data(), to.size());
+    benchmark::ClobberMemory();
+    return static_cast<double>(to.size()) / Seconds(Clock::now() - start);
   }
 };
+
+double Mean(const std::vector<double>& v) {
+  double total = 0;
+  for (double t : v) total += t;
+  return v.empty() ? 0 : total / static_cast<double>(v.size());
+}
 
 // Runs every iteration as an untimed preparation, the timed move, and the
 // baseline, timed on its own right after it, so both see the same machine.
@@ -226,59 +212,142 @@ double Iterate(benchmark::State& state, const std::function<void()>& prepare,
     baselines.push_back(Seconds(Clock::now() - start));
   }
   if (moves.empty()) return 0;
-  double total = 0;
-  for (double t : moves) total += t;
-  return total / static_cast<double>(moves.size()) / Median(baselines);
+  state.counters["base_ms"] = Median(baselines) * 1e3;
+  return Mean(moves) / Median(baselines);
+}
+
+// A big move against its floor: the bytes it changes (all of the picture
+// when repaint, else those that differ from the picture the preparation
+// leaves, the same fresh board every time) written once and copied once at
+// the memcpy bandwidth measured right after the move, a write costing half
+// a copy.
+void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function<void()>& prepare,
+                         const std::function<void()>& timed, bool repaint) {
+  Bandwidth bandwidth(w.PictureBytes());
+  QImage before;
+  std::vector<double> moves, floors, bandwidths, changed;
+  for (auto _ : state) {
+    prepare();
+    if (!repaint && before.isNull()) before = w.Picture().copy();
+    const auto start = Clock::now();
+    timed();
+    const double t = Seconds(Clock::now() - start);
+    state.SetIterationTime(t);
+    moves.push_back(t);
+    const int64_t bytes = repaint ? w.PictureBytes() : ChangedBytes(before, w.Picture());
+    bandwidths.push_back(bandwidth.Measure());
+    changed.push_back(static_cast<double>(bytes));
+    // memcpy reads every byte and writes it: writing once costs half of it.
+    floors.push_back(1.5 * static_cast<double>(bytes) / bandwidths.back());
+  }
+  if (moves.empty()) return;
+  state.counters["x_floor"] = Mean(moves) / Mean(floors);
+  state.counters["floor_ms"] = Mean(floors) * 1e3;
+  state.counters["changed_MB"] = Mean(changed) / 1e6;
+  state.counters["memcpy_GBps"] = Median(bandwidths) / 1e9;
 }
 
 const char* Name(Edition e) { return e == Edition::A ? "A" : "B"; }
 
+// Deals until the one mine lies away from the edge, where it could fence
+// off a safe cell; gives a cell with no mine around it, which opens the
+// whole board.
+int16_t DealOpenBoard(Window& w) {
+  const Board& b = w.game().board;
+  for (;;) {
+    w.Command(MenuItem::Menu_Game_New);
+    int mine = 0;
+    while (mine < b.CellCount - 1 && b.CellValue[mine] < MineBias) ++mine;
+    const int column = mine % kSide, row = mine / kSide;
+    if (column >= 2 && column < kSide - 2 && row >= 2 && row < kSide - 2) break;
+  }
+  int16_t empty = 0;
+  while (empty < b.CellCount - 1 && b.CellValue[empty] != 0) ++empty;
+  return empty;
+}
+
 void WholeBoardCascade(benchmark::State& state, Edition edition) {
   Window w(edition, 1);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
-  // A cell with no mine around it opens the whole board, unless the mine lies
-  // by the edge, where it can fence off a safe cell: such boards are dealt
-  // again.
   int16_t empty = 0;
-  Memcpy memcpy(EveryCellBytes(w.game(), 2), w.PictureBytes());
-  const double ratio = Iterate(
-      state,
-      [&] {
-        const Board& b = w.game().board;
-        for (;;) {
-          w.Command(MenuItem::Menu_Game_New);
-          int mine = 0;
-          while (mine < b.CellCount - 1 && b.CellValue[mine] < MineBias) ++mine;
-          const int column = mine % kSide, row = mine / kSide;
-          if (column >= 2 && column < kSide - 2 && row >= 2 && row < kSide - 2) break;
-        }
-        for (empty = 0; empty < b.CellCount - 1 && b.CellValue[empty] != 0;) ++empty;
-      },
-      [&] { w.Click(empty); }, memcpy);
+  IterateAgainstFloor(
+      state, w, [&] { empty = DealOpenBoard(w); }, [&] { w.Click(empty); }, false);
   if (w.game().GameState != GameState::Won) return state.SkipWithError("the cascade did not win");
-  state.counters["vs_memcpy"] = ratio;
-  state.SetBytesProcessed(state.iterations() * memcpy.bytes);
 }
 
 void FirstClickOnFullBoard(benchmark::State& state, Edition edition) {
   Window w(edition, kSide * kSide - 1);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
-  Memcpy memcpy(EveryCellBytes(w.game(), 2), w.PictureBytes());
-  const double ratio = Iterate(
-      state, [&] { w.Command(MenuItem::Menu_Game_New); }, [&] { w.Click(0); }, memcpy);
-  if (w.game().GameState != GameState::Won) return state.SkipWithError("the first click did not win");
-  state.counters["vs_memcpy"] = ratio;
-  state.SetBytesProcessed(state.iterations() * memcpy.bytes);
+  IterateAgainstFloor(
+      state, w, [&] { w.Command(MenuItem::Menu_Game_New); }, [&] { w.Click(0); }, false);
+  if (w.game().GameState != GameState::Won)
+    return state.SkipWithError("the first click did not win");
 }
 
 void FullRepaint(benchmark::State& state, Edition edition) {
   Window w(edition, 100);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
-  Memcpy memcpy(RepaintBytes(w.game()), w.PictureBytes());
+  IterateAgainstFloor(
+      state, w, [] {}, [&] { w.FullRepaint(); }, true);
+}
+
+// The small moves' yardstick: a plain widget in a window of its own that
+// repaints one rectangle the size of a cell's box when it is pressed.
+class BareWidget : public QWidget {
+ public:
+  BareWidget() {
+    resize(300, 200);
+    show();
+    (void)QTest::qWaitForWindowExposed(this);
+    Flush();
+  }
+  void Click() {
+    const QPointF at(30, 15);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(this, &event);
+      Flush();
+    }
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { update(QRect(0, 0, 20 * kScale, 10 * kScale)); }
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), dark_ ? Qt::black : Qt::white);
+    dark_ = !dark_;
+  }
+
+ private:
+  bool dark_ = false;
+};
+
+// A move that changes one cell, clicked on a board with 100 mines: a flag on
+// a closed cell, a question mark on a flagged one, or the first opening of
+// a numbered cell (it opens that cell alone).
+enum class SmallMove { Flag, Question, OpenNumber };
+
+void OneCellMove(benchmark::State& state, Edition edition, SmallMove move) {
+  Window w(edition, 100);
+  if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
+  BareWidget bare;
+  int16_t cell = 0;
   const double ratio = Iterate(
-      state, [] {}, [&] { w.FullRepaint(); }, memcpy);
-  state.counters["vs_memcpy"] = ratio;
-  state.SetBytesProcessed(state.iterations() * memcpy.bytes);
+      state,
+      [&] {
+        w.Command(MenuItem::Menu_Game_New);
+        const Board& b = w.game().board;
+        cell = kSide / 2 + kSide / 2 * kSide;
+        if (move == SmallMove::OpenNumber) {
+          while (b.CellValue[cell] == 0 || b.CellValue[cell] >= MineBias) ++cell;
+        }
+        if (move == SmallMove::Question) w.Click(cell, Qt::RightButton);
+      },
+      [&] { w.Click(cell, move == SmallMove::OpenNumber ? Qt::LeftButton : Qt::RightButton); },
+      [&] { bare.Click(); });
+  state.counters["x_bare"] = ratio;
 }
 
 // A new game on a full board: mine placement by rejection sampling with a
@@ -329,6 +398,12 @@ void Register() {
     ms(benchmark::RegisterBenchmark(("FirstClick2499Mines/" + ed).c_str(), FirstClickOnFullBoard,
                                     e));
     ms(benchmark::RegisterBenchmark(("FullRepaint/" + ed).c_str(), FullRepaint, e));
+    for (auto [name, move] :
+         {std::pair{"Flag", SmallMove::Flag}, std::pair{"QuestionMark", SmallMove::Question},
+          std::pair{"OpenOneNumber", SmallMove::OpenNumber}}) {
+      ms(benchmark::RegisterBenchmark((std::string(name) + "/" + ed).c_str(), OneCellMove, e,
+                                      move));
+    }
     ms(benchmark::RegisterBenchmark(("NewGame2499Mines/" + ed).c_str(), NewGameOnFullBoard, e));
     for (int mines : {100, 250, 400}) {
       ms(benchmark::RegisterBenchmark(("AutoPilot/" + ed + "/" + std::to_string(mines)).c_str(),

@@ -11,15 +11,84 @@ PixelRect BoxOf(const Game& game, int16_t cell) {
   return CellBox(game.board, cell, game.ViewScale, game.LeftMargin, game.TopMargin);
 }
 
+// The sheet's cell looks: 19 columns of 20 x 10 sprites, apex up in rows
+// 0-9 and apex down in rows 10-19.
+constexpr int kCellsWidth = static_cast<int>(CellImage::WrongFlag) + 20;
+constexpr int kCellsHeight = 20;
+
+// Row k of a triangle (unscaled): columns [lo, hi) of its 20 x 10 box.
+RowSpan TriangleRow(int k, int16_t orientation) {
+  return orientation == 1 ? RowSpan{9 - k, 11 + k} : RowSpan{k, 20 - k};
+}
+
+bool BlackOutsideTriangles(const Surface& sheet) {
+  for (int y = 0; y < kCellsHeight; ++y) {
+    const int k = y % 10;
+    const RowSpan inside = TriangleRow(k, y < 10 ? 1 : 0);
+    for (int x = 0; x < kCellsWidth; ++x) {
+      const int at = x % 20;
+      if ((at < inside.lo || at >= inside.hi) && sheet.At(x, y) != 0) return false;
+    }
+  }
+  return true;
+}
+
+// The cell looks stretched to scale n (1 to 3), made again when the sheet
+// or the scale has changed since; nullptr when the sheet has no whole cell
+// area.
+const ScaledCells* ScaledLooks(Renderer& r, int n) {
+  ScaledCells& c = r.scaled;
+  if (c.scale != n || c.sheetGeneration != r.sheet.Generation()) {
+    c.scale = n;
+    c.sheetGeneration = r.sheet.Generation();
+    c.looks = Surface();
+    c.blackOutside = false;
+    if (r.sheet.Width() >= kCellsWidth && r.sheet.Height() >= kCellsHeight) {
+      c.looks.Reset(kCellsWidth * n, kCellsHeight * n);
+      StretchCopy(c.looks, {0, 0, kCellsWidth * n, kCellsHeight * n}, r.sheet,
+                  {0, 0, kCellsWidth, kCellsHeight}, RasterOp::Copy);
+      c.blackOutside = BlackOutsideTriangles(r.sheet);
+    }
+  }
+  return c.looks.Width() > 0 ? &c : nullptr;
+}
+
+// XOR of the old look and OR of the new one in one pass over the box, from
+// the looks stretched beforehand; false where that cannot be done (a scale
+// that is not whole, a box off the surface), and the caller copies twice.
+bool ReplaceInOnePass(const Game& game, Renderer& r, int16_t cell, const PixelRect& box,
+                      CellImage oldLook, CellImage newLook) {
+  const int n = box.w / 20;
+  if (n < 1 || n > 3 || box.w != 20 * n || box.h != 10 * n) return false;
+  const ScaledCells* looks = ScaledLooks(r, n);
+  if (!looks) return false;
+  const int16_t o = OrientationOf(game.board, cell);
+  const int y = (o == 1 ? 0 : 10) * n;
+  // The two steps change nothing where both looks are black: only the
+  // triangle's columns of each row are touched.
+  RowSpan spans[30];
+  if (looks->blackOutside) {
+    for (int j = 0; j < box.h; ++j) {
+      const RowSpan k = TriangleRow(j / n, o);
+      spans[j] = {k.lo * n, k.hi * n};
+    }
+  }
+  return XorThenOr(r.surface, box, looks->looks, static_cast<int>(oldLook) * n, y,
+                   static_cast<int>(newLook) * n, y, looks->blackOutside ? spans : nullptr);
+}
+
 // XOR the look the cell shows away, OR the new one, record it and show the
 // cell. A cell with nothing recorded is left alone: its pixels are unknown.
 void Replace(Game& game, Renderer& r, int16_t cell, CellImage newLook) {
   const std::optional<CellImage> shown = r.shown[cell];
   if (!shown) return;
-  DrawCellLook(game, r, cell, *shown, RasterOp::Xor);
-  DrawCellLook(game, r, cell, newLook, RasterOp::Or);
+  const PixelRect box = BoxOf(game, cell);
+  if (!ReplaceInOnePass(game, r, cell, box, *shown, newLook)) {
+    DrawCellLook(game, r, cell, *shown, RasterOp::Xor);
+    DrawCellLook(game, r, cell, newLook, RasterOp::Or);
+  }
   r.shown[cell] = newLook;
-  SurfaceChanged(game, r, BoxOf(game, cell));
+  SurfaceChanged(game, r, box);
 }
 
 bool Hidden(const Game& game) { return game.Checked(MenuItem::Menu_Game_BombVisi); }

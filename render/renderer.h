@@ -18,6 +18,17 @@
 
 namespace varnelle {
 
+// The cell looks of a sheet stretched to one scale, made once so that a
+// cell's change is one plain pass over its box (cells.cpp).
+struct ScaledCells {
+  uint64_t sheetGeneration = 0;  // of the renderer's sheet when made
+  int scale = 0;                 // 0: not made
+  // Every cell look is black outside its triangle, as the built-in sheets
+  // are: a change then touches the triangle's pixels only.
+  bool blackOutside = false;
+  Surface looks;  // the sheet's cell area at the scale; empty: not usable
+};
+
 struct Renderer {
   // The window's client area, or the kept board picture.
   Surface surface;
@@ -31,6 +42,7 @@ struct Renderer {
   // this look away and ORs the new one, so the drawing never derives what a
   // cell shows from the game's state. A full paint sets every entry.
   std::array<std::optional<CellImage>, CellCapacity> shown{};
+  ScaledCells scaled;
 };
 
 // The colour a lost window content shows until the next full repaint: the

@@ -15,6 +15,7 @@ Surface::Surface(const Surface& other)
 
 Surface& Surface::operator=(const Surface& other) {
   if (this == &other) return *this;
+  ++generation_;
   if (!storage_) {
     width_ = other.width_;
     height_ = other.height_;
@@ -33,6 +34,7 @@ Surface& Surface::operator=(const Surface& other) {
 }
 
 void Surface::Reset(int width, int height, uint32_t fill) {
+  ++generation_;
   width_ = width;
   height_ = height;
   if (storage_) {
@@ -45,6 +47,7 @@ void Surface::Reset(int width, int height, uint32_t fill) {
 }
 
 void Surface::UseStorage(Storage storage) {
+  ++generation_;
   std::vector<uint32_t> held(data_, data_ + Count());
   storage_ = std::move(storage);
   owned_ = {};
@@ -296,6 +299,26 @@ void StretchCopy(Surface& dst, const PixelRect& d, const Surface& src, const Pix
       Stretch<RasterOp::Xor>(dst, d, src, s, cols, rows);
       break;
   }
+}
+
+bool XorThenOr(Surface& dst, const PixelRect& d, const Surface& src, int ax, int ay, int bx, int by,
+               const RowSpan* spans) {
+  if (d.w <= 0 || d.h <= 0) return true;
+  if (&dst == &src || !Inside(d, dst) || !Inside({ax, ay, d.w, d.h}, src) ||
+      !Inside({bx, by, d.w, d.h}, src)) {
+    return false;
+  }
+  const int64_t dStride = dst.Width(), sStride = src.Width();
+  uint32_t* const dData = dst.Data();
+  const uint32_t* const sData = src.Data();
+  for (int64_t j = 0; j < d.h; ++j) {
+    const int64_t lo = spans ? spans[j].lo : 0, hi = spans ? spans[j].hi : d.w;
+    uint32_t* __restrict row = dData + (d.y + j) * dStride + d.x;
+    const uint32_t* __restrict a = sData + (ay + j) * sStride + ax;
+    const uint32_t* __restrict b = sData + (by + j) * sStride + bx;
+    for (int64_t i = lo; i < hi; ++i) row[i] = (row[i] ^ a[i]) | b[i];
+  }
+  return true;
 }
 
 void FillBlack(Surface& dst, const PixelRect& r) {

@@ -36,9 +36,18 @@ class Surface {
   void UseStorage(Storage storage);
 
   uint32_t At(int x, int y) const { return data_[static_cast<size_t>(y) * width_ + x]; }
-  void Set(int x, int y, uint32_t v) { data_[static_cast<size_t>(y) * width_ + x] = v; }
+  void Set(int x, int y, uint32_t v) {
+    ++generation_;
+    data_[static_cast<size_t>(y) * width_ + x] = v;
+  }
   const uint32_t* Data() const { return data_; }
-  uint32_t* Data() { return data_; }
+  uint32_t* Data() {
+    ++generation_;
+    return data_;
+  }
+  // Changes whenever the pixels may have changed (every write access), so
+  // what is made from them can tell when to make it again.
+  uint64_t Generation() const { return generation_; }
 
   bool operator==(const Surface& other) const;
 
@@ -50,6 +59,7 @@ class Surface {
   std::vector<uint32_t> owned_;  // unused while storage_ is set
   Storage storage_;
   uint32_t* data_ = nullptr;
+  uint64_t generation_ = 0;
 };
 
 // Copies the source rectangle s of src onto the destination rectangle d of
@@ -61,5 +71,20 @@ void StretchCopy(Surface& dst, const PixelRect& d, const Surface& src, const Pix
 
 // Fills the rectangle (clipped to the surface) with black.
 void FillBlack(Surface& dst, const PixelRect& r);
+
+// A destination row's columns [lo, hi), counted from the rectangle's left.
+struct RowSpan {
+  int lo;
+  int hi;
+};
+
+// XOR of the rectangle at (ax, ay) of src, then OR of the one at (bx, by),
+// both d's size, onto d of dst, in one pass: the same pixels as the two
+// copies one after the other, each pixel read and written once. With spans
+// (one per row of d) only those columns are touched; the caller knows that
+// both sources are black outside them. False, drawing nothing, when a
+// rectangle does not lie wholly on its surface.
+bool XorThenOr(Surface& dst, const PixelRect& d, const Surface& src, int ax, int ay, int bx, int by,
+               const RowSpan* spans);
 
 }  // namespace varnelle
