@@ -1,5 +1,7 @@
 #include "render/cells.h"
 
+#include <array>
+
 #include "rules/geometry.h"
 #include "rules/play.h"
 
@@ -39,6 +41,7 @@ bool BlackOutsideTriangles(const Surface& sheet) {
 const ScaledCells* ScaledLooks(Renderer& r, int n) {
   ScaledCells& c = r.scaled;
   if (c.scale != n || c.sheetGeneration != r.sheet.Generation()) {
+    r.surface.Draw();  // what waits reads the old looks
     c.scale = n;
     c.sheetGeneration = r.sheet.Generation();
     c.looks = Surface();
@@ -48,6 +51,12 @@ const ScaledCells* ScaledLooks(Renderer& r, int n) {
       StretchCopy(c.looks, {0, 0, kCellsWidth * n, kCellsHeight * n}, r.sheet,
                   {0, 0, kCellsWidth, kCellsHeight}, RasterOp::Copy);
       c.blackOutside = BlackOutsideTriangles(r.sheet);
+      for (int16_t o : {0, 1}) {
+        for (int j = 0; j < 10 * n; ++j) {
+          const RowSpan k = TriangleRow(j / n, o);
+          c.triangle[o][j] = {k.lo * n, k.hi * n};
+        }
+      }
     }
   }
   return c.looks.Width() > 0 ? &c : nullptr;
@@ -64,17 +73,22 @@ bool ReplaceInOnePass(const Game& game, Renderer& r, int16_t cell, const PixelRe
   if (!looks) return false;
   const int16_t o = OrientationOf(game.board, cell);
   const int y = (o == 1 ? 0 : 10) * n;
-  // The two steps change nothing where both looks are black: only the
-  // triangle's columns of each row are touched.
-  RowSpan spans[30];
-  if (looks->blackOutside) {
-    for (int j = 0; j < box.h; ++j) {
-      const RowSpan k = TriangleRow(j / n, o);
-      spans[j] = {k.lo * n, k.hi * n};
-    }
+  const int ax = static_cast<int>(oldLook) * n, bx = static_cast<int>(newLook) * n;
+  if (!looks->blackOutside) {
+    return XorThenOr(r.surface, box, looks->looks, ax, y, bx, y, nullptr);
   }
-  return XorThenOr(r.surface, box, looks->looks, static_cast<int>(oldLook) * n, y,
-                   static_cast<int>(newLook) * n, y, looks->blackOutside ? spans : nullptr);
+  // The two steps change nothing where both looks are black: only the
+  // triangle's columns of each row are touched, and no two cells share a
+  // pixel there, so a move's cells may be drawn together in any order.
+  const RowSpan* spans = looks->triangle[o].data();
+  if (!game.platform.ReadsPresentedPixelsLater() || box.x < 0 || box.y < 0 ||
+      box.x + box.w > r.surface.Width() || box.y + box.h > r.surface.Height()) {
+    return XorThenOr(r.surface, box, looks->looks, ax, y, bx, y, spans);
+  }
+  const int64_t stride = looks->looks.Width();
+  const uint32_t* from = looks->looks.Data() + y * stride;
+  r.surface.Wait({box, from + ax, from + bx, stride, spans});
+  return true;
 }
 
 // XOR the look the cell shows away, OR the new one, record it and show the
@@ -207,7 +221,7 @@ void ShowClosedCell(Game& game, Renderer& r, int16_t cell) {
 void RefreshSurface(Game& game, Renderer& r) {
   PixelRect& p = r.pending;
   if (p.w > 0 && p.h > 0) {
-    game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), p.x, p.y,
+    game.platform.PresentPixels(r.surface.Memory(), r.surface.Width(), r.surface.Height(), p.x, p.y,
                                 p.w, p.h);
   }
   p = PixelRect{};

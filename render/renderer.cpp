@@ -70,7 +70,7 @@ void SurfaceChanged(const Game& game, Renderer& r, const PixelRect& rect) {
   const PixelRect c = Clip(r.surface, rect);
   if (c.w == 0) return;
   if (!game.Traits().keepsPicture) {
-    game.platform.PresentPixels(r.surface.Data(), r.surface.Width(), r.surface.Height(), c.x, c.y,
+    game.platform.PresentPixels(r.surface.Memory(), r.surface.Width(), r.surface.Height(), c.x, c.y,
                                 c.w, c.h);
   } else {
     // The next refresh shows the bounding box of everything drawn since the

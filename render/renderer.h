@@ -27,6 +27,9 @@ struct ScaledCells {
   // are: a change then touches the triangle's pixels only.
   bool blackOutside = false;
   Surface looks;  // the sheet's cell area at the scale; empty: not usable
+  // Per orientation (0 apex down, 1 apex up), the triangle's columns in
+  // each row of a cell's box at the scale.
+  std::array<std::array<RowSpan, 30>, 2> triangle{};
 };
 
 struct Renderer {

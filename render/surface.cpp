@@ -10,12 +10,14 @@ Surface::Surface(int width, int height, uint32_t fill) { Reset(width, height, fi
 Surface::Surface(const Surface& other)
     : width_(other.width_),
       height_(other.height_),
-      owned_(other.data_, other.data_ + other.Count()),
+      owned_(other.Data(), other.Data() + other.Count()),
       data_(owned_.data()) {}
 
 Surface& Surface::operator=(const Surface& other) {
   if (this == &other) return *this;
-  ++generation_;
+  other.Draw();
+  Draw();
+  Writing();
   if (!storage_) {
     width_ = other.width_;
     height_ = other.height_;
@@ -34,7 +36,8 @@ Surface& Surface::operator=(const Surface& other) {
 }
 
 void Surface::Reset(int width, int height, uint32_t fill) {
-  ++generation_;
+  waiting_.clear();  // every pixel is filled anew
+  Writing();
   width_ = width;
   height_ = height;
   if (storage_) {
@@ -46,8 +49,10 @@ void Surface::Reset(int width, int height, uint32_t fill) {
   }
 }
 
-void Surface::UseStorage(Storage storage) {
+void Surface::UseStorage(Storage storage, std::function<void()> beforeWriting) {
+  Draw();
   ++generation_;
+  beforeWriting_ = std::move(beforeWriting);
   std::vector<uint32_t> held(data_, data_ + Count());
   storage_ = std::move(storage);
   owned_ = {};
@@ -61,8 +66,34 @@ void Surface::UseStorage(Storage storage) {
 }
 
 bool Surface::operator==(const Surface& other) const {
+  Draw();
+  other.Draw();
   return width_ == other.width_ && height_ == other.height_ &&
          std::equal(data_, data_ + Count(), other.data_);
+}
+
+// In memory order: by top row, then by left column, so that the cells of a
+// board row go by one after the other through the same rows and pages.
+// The sort is stable, so the changes of one rectangle keep their order.
+void Surface::DrawWaiting() const {
+  std::vector<Change> changes;
+  changes.swap(waiting_);
+  Writing();
+  std::stable_sort(changes.begin(), changes.end(), [](const Change& l, const Change& r) {
+    return l.d.y != r.d.y ? l.d.y < r.d.y : l.d.x < r.d.x;
+  });
+  const int64_t stride = width_;
+  for (const Change& c : changes) {
+    for (int64_t j = 0; j < c.d.h; ++j) {
+      uint32_t* __restrict row = data_ + (c.d.y + j) * stride + c.d.x;
+      const uint32_t* __restrict a = c.a + j * c.stride;
+      const uint32_t* __restrict b = c.b + j * c.stride;
+      for (int64_t i = c.spans[j].lo; i < c.spans[j].hi; ++i) row[i] = (row[i] ^ a[i]) | b[i];
+    }
+  }
+  // The vector's room serves the next move.
+  changes.clear();
+  if (waiting_.empty()) waiting_.swap(changes);
 }
 
 namespace {

@@ -14,6 +14,12 @@ namespace varnelle {
 
 enum class RasterOp { Copy, Or, Xor };
 
+// A destination row's columns [lo, hi), counted from the rectangle's left.
+struct RowSpan {
+  int lo;
+  int hi;
+};
+
 class Surface {
  public:
   // Room for width x height pixels, rows packed, that stays valid until the
@@ -32,18 +38,49 @@ class Surface {
   // Resizes and clears to fill.
   void Reset(int width, int height, uint32_t fill = 0);
   // From now on the pixels live in memory from storage; what the surface
-  // holds moves there.
-  void UseStorage(Storage storage);
+  // holds moves there. beforeWriting, when given, runs before each write to
+  // that memory: whoever shows it may still be reading it.
+  void UseStorage(Storage storage, std::function<void()> beforeWriting = {});
 
-  uint32_t At(int x, int y) const { return data_[static_cast<size_t>(y) * width_ + x]; }
+  // Every access to the pixels draws what waits first (see Wait).
+  uint32_t At(int x, int y) const {
+    Draw();
+    return data_[static_cast<size_t>(y) * width_ + x];
+  }
   void Set(int x, int y, uint32_t v) {
-    ++generation_;
+    Draw();
+    Writing();
     data_[static_cast<size_t>(y) * width_ + x] = v;
   }
-  const uint32_t* Data() const { return data_; }
-  uint32_t* Data() {
-    ++generation_;
+  const uint32_t* Data() const {
+    Draw();
     return data_;
+  }
+  uint32_t* Data() {
+    Draw();
+    Writing();
+    return data_;
+  }
+  // Where the pixels live, without drawing what waits: for telling someone
+  // who reads them later, after asking for Draw.
+  const uint32_t* Memory() const { return data_; }
+
+  // A change that may wait: each row j of d becomes (pixel ^ a) | b over
+  // the columns spans[j], a and b being rows of d's width that lie stride
+  // pixels apart (a look stretched beforehand). No two changes that wait
+  // together may touch the same pixel unless they are of the same
+  // rectangle, whose changes keep their order. They are drawn together, in
+  // memory order, at the next access to the pixels or at Draw.
+  struct Change {
+    PixelRect d;
+    const uint32_t* a;
+    const uint32_t* b;
+    int64_t stride;
+    const RowSpan* spans;
+  };
+  void Wait(const Change& change) { waiting_.push_back(change); }
+  void Draw() const {
+    if (!waiting_.empty()) DrawWaiting();
   }
   // Changes whenever the pixels may have changed (every write access), so
   // what is made from them can tell when to make it again.
@@ -53,13 +90,22 @@ class Surface {
 
  private:
   size_t Count() const { return static_cast<size_t>(width_) * height_; }
+  void DrawWaiting() const;
+  void Writing() const {
+    ++generation_;
+    if (beforeWriting_) beforeWriting_();
+  }
 
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> owned_;  // unused while storage_ is set
   Storage storage_;
+  std::function<void()> beforeWriting_;
   uint32_t* data_ = nullptr;
-  uint64_t generation_ = 0;
+  mutable uint64_t generation_ = 0;
+  // Drawing that does not change what the surface holds, only when it
+  // reaches the pixels: done from const accessors too.
+  mutable std::vector<Change> waiting_;
 };
 
 // Copies the source rectangle s of src onto the destination rectangle d of
@@ -71,12 +117,6 @@ void StretchCopy(Surface& dst, const PixelRect& d, const Surface& src, const Pix
 
 // Fills the rectangle (clipped to the surface) with black.
 void FillBlack(Surface& dst, const PixelRect& r);
-
-// A destination row's columns [lo, hi), counted from the rectangle's left.
-struct RowSpan {
-  int lo;
-  int hi;
-};
 
 // XOR of the rectangle at (ax, ay) of src, then OR of the one at (bx, by),
 // both d's size, onto d of dst, in one pass: the same pixels as the two

@@ -162,6 +162,11 @@ class Platform {
   // presented in the same turn.
   virtual void PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x,
                              int y, int w, int h) = 0;
+  // Whether presented pixels are read only after the running event has
+  // been handled (a window that paints from its event loop), by a reader
+  // that first has the drawing finished: the drawing of a move's cells may
+  // then wait and be done together in memory order.
+  virtual bool ReadsPresentedPixelsLater() const { return false; }
   // Reads a picture file; false when it cannot be read as a picture.
   virtual bool ReadImage(const std::string& path, PixelImage& image) = 0;
 

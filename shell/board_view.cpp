@@ -57,6 +57,8 @@ void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHei
   const QRect r = QRect(x, y, w, h).intersected(picture_.rect());
   if (r.isEmpty()) return;
   if (foreign) {
+    FinishDrawing();
+    BeforeDrawing();
     for (int row = r.top(); row <= r.bottom(); ++row) {
       const size_t at = static_cast<size_t>(row) * surfaceWidth + r.left();
       std::copy_n(pixels + at, r.width(), data_ + at);
@@ -71,8 +73,21 @@ void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHei
 
 void BoardView::UpdateDamage() {
   updateQueued_ = false;
-  if (isVisible()) update(damage_.Region());
+  const std::vector<QRect> rects = damage_.Rects();
   damage_.Clear();
+  if (!isVisible() || rects.empty()) return;
+  if (PaintsOnScreen() && x_->Suits(static_cast<uint32_t>(winId()))) {
+    FinishDrawing();
+    PaintOnScreen(rects);
+    return;
+  }
+  QRegion region;
+  for (const QRect& r : rects) region += r;
+  update(region);
+}
+
+void BoardView::BeforeDrawing() {
+  if (x_ && x_->Reading()) x_->Sync();
 }
 
 QPaintEngine* BoardView::paintEngine() const {
@@ -154,9 +169,10 @@ void CopyOpaque(const QImage& picture, const QRect& r, const QImage& target, QPo
 }  // namespace
 
 void BoardView::paintEvent(QPaintEvent* event) {
+  FinishDrawing();
   if (PaintsOnScreen()) {
     if (x_->Suits(static_cast<uint32_t>(winId()))) {
-      PaintOnScreen(event->region());
+      PaintOnScreen({event->region().begin(), event->region().end()});
       return;
     }
     LeaveScreen();  // painted through Qt at the next turn of the event loop
@@ -193,18 +209,21 @@ void BoardView::paintEvent(QPaintEvent* event) {
 }
 
 // The same picture, copied by the X server from the memory we share with
-// it; the wait at the end keeps the game from drawing into pixels the
-// server has still to read.
-void BoardView::PaintOnScreen(const QRegion& region) {
+// it, rectangle by rectangle as given (they do not overlap). The game does
+// not wait for the copy here: BeforeDrawing does, if it comes to that.
+void BoardView::PaintOnScreen(const std::vector<QRect>& rects) {
   const auto window = static_cast<uint32_t>(winId());
-  const QRegion shown = region & picture_.rect();
-  for (const QRect& r : shown) x_->Put(window, r);
-  const QRegion outside = region - shown;
+  x_->Put(window, rects);
+  QRegion outside;
+  QRect bounds;
+  for (const QRect& r : rects) {
+    bounds |= r;
+    if (!picture_.rect().contains(r)) outside += QRegion(r) - picture_.rect();
+  }
   x_->Fill(window, {outside.begin(), outside.end()}, palette().color(QPalette::Window).rgb());
-  PaintCursor(region.boundingRect(), [&](const QRegion& band, QRgb colour) {
+  PaintCursor(bounds, [&](const QRegion& band, QRgb colour) {
     x_->Fill(window, {band.begin(), band.end()}, colour);
   });
-  x_->Sync();
 }
 
 void BoardView::SetCursorOutline(std::optional<CursorOutline> outline) {

@@ -12,8 +12,11 @@
 // screen itself: the server copies the changed pixels straight into the
 // board's own window, and the board takes no room in Qt's backing store.
 // A present adds its rectangle to the damage of the running event; when the
-// event loop runs again the damage goes to Qt as one update, so a move that
-// changes many cells costs one paint and one trip to the screen.
+// event loop runs again the damage goes to the screen at once (to Qt as one
+// update when Qt paints), exactly the changed rectangles, so a move that
+// changes many cells costs one paint. The server's copy of the pixels and
+// the game's next event overlap: only drawing waits for the server, and
+// only while it has not read what it was last asked to show.
 // Everything runs on one thread and the game makes every drawing visible
 // before it returns to the event loop (edition B refreshes before every
 // handler ends and before every modal window), so a paint never shows a
@@ -49,11 +52,20 @@ class BoardView : public QWidget {
   // Room for a surface of width x height pixels (0x00RRGGBB, rows packed):
   // the memory the view shows. Valid until the next call.
   uint32_t* Storage(int width, int height);
+  // The game is about to draw into Storage: returns once the X server has
+  // read the pixels it was asked to show, at once when it has.
+  void BeforeDrawing();
   // Adds the rectangle (x, y, w, h) of the surface to what the next paint
   // shows. A surface that does not live in Storage is copied in first.
   void Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y, int w,
                int h);
-  const QImage& Picture() const { return picture_; }
+  const QImage& Picture() const {
+    FinishDrawing();
+    return picture_;
+  }
+  // Has the drawing that waits in the storage done before the pixels are
+  // read (the game draws a move's cells together, in memory order).
+  std::function<void()> finishDrawing;
   // Whether the view paints on screen itself, from memory the X server
   // shares, rather than through Qt.
   bool PaintsOnScreen() const { return painting_ == Painting::OnScreen; }
@@ -97,13 +109,16 @@ class BoardView : public QWidget {
 
  private:
   void Press(QMouseEvent* event);
+  void FinishDrawing() const {
+    if (finishDrawing) finishDrawing();
+  }
   // The cursor's bands within area: the inner dark one and the outer light one.
   std::pair<QRegion, QRegion> CursorBands(const QRect& area) const;
   // Paints the cursor's bands within area through fill(region, colour): the
   // one painting of the cursor, through Qt and on screen alike.
   void PaintCursor(const QRect& area,
                    const std::function<void(const QRegion&, QRgb)>& fill) const;
-  void PaintOnScreen(const QRegion& region);
+  void PaintOnScreen(const std::vector<QRect>& rects);
   void LeaveScreen();
   void GoOnScreen();
 

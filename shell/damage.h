@@ -1,50 +1,33 @@
 #pragma once
 // What changed in the picture since it was last shown. A move can change
-// thousands of cells, each presented on its own, so adding a rectangle must
-// cost next to nothing: the first few are kept as they are, and once there
-// are more the damage becomes their bounding box (each rectangle of a paint
-// is drawn and sent to the window system on its own, so many small ones cost
-// more than one large one).
+// thousands of cells, each presented on its own, so adding a rectangle only
+// keeps it; the work is done once, when the damage is shown. What is shown
+// covers exactly the pixels added, as few rectangles as that allows, and
+// nearby rectangles are joined into one only while the pixels it adds that
+// nobody changed stay few: each rectangle is one request to the window
+// system, which costs about as much as copying a few thousand pixels.
 
 #include <QRect>
-#include <QRegion>
-#include <array>
+#include <vector>
 
 namespace varnelle {
 
 class Damage {
  public:
-  static constexpr int kMaxRects = 8;
+  // Pixels a join may add that were not changed: about a request's cost,
+  // plus an eighth of what the joined rectangles cover.
+  static constexpr int64_t kJoinWaste = 4096;
 
   void Add(const QRect& r) {
-    if (r.isEmpty()) return;
-    box_ |= r;
-    if (count_ > kMaxRects) return;  // already the bounding box
-    for (int i = 0; i < count_; ++i) {
-      if (rects_[i].contains(r)) return;
-    }
-    if (count_ == kMaxRects) {
-      count_ = kMaxRects + 1;
-      return;
-    }
-    rects_[count_++] = r;
+    if (!r.isEmpty()) added_.push_back(r);
   }
-  // The region to paint: the rectangles, or their bounding box.
-  QRegion Region() const {
-    if (count_ > kMaxRects) return QRegion(box_);
-    QRegion region;
-    for (int i = 0; i < count_; ++i) region += rects_[i];
-    return region;
-  }
-  void Clear() {
-    count_ = 0;
-    box_ = QRect();
-  }
+  bool IsEmpty() const { return added_.empty(); }
+  void Clear() { added_.clear(); }
+  // Rectangles that do not overlap and cover every pixel added.
+  std::vector<QRect> Rects() const;
 
  private:
-  std::array<QRect, kMaxRects> rects_;
-  int count_ = 0;  // kMaxRects + 1: only the box counts
-  QRect box_;
+  std::vector<QRect> added_;
 };
 
 }  // namespace varnelle

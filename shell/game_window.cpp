@@ -102,7 +102,9 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   InstallCheckItemAccessibility();
   BuildMenus();
   // The board is drawn straight into the memory the view shows.
-  renderer_.surface.UseStorage([this](int w, int h) { return view_->Storage(w, h); });
+  renderer_.surface.UseStorage([this](int w, int h) { return view_->Storage(w, h); },
+                               [this] { view_->BeforeDrawing(); });
+  view_->finishDrawing = [this] { renderer_.surface.Draw(); };
   InstallGameHooks(*game_, renderer_);
 
   connect(&timer_, &QTimer::timeout, this, [this] {

@@ -40,6 +40,8 @@ class QtPlatform : public Platform {
   std::string ProgramDirectory() const override { return programDirectory_; }
   TimeOfDay Now() const override;
   bool FileExists(const std::string& path) const override;
+  // The view paints from the event loop and has the drawing finished first.
+  bool ReadsPresentedPixelsLater() const override { return true; }
   void PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
                      int w, int h) override;
   bool ReadImage(const std::string& path, PixelImage& image) override;

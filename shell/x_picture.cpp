@@ -1,12 +1,12 @@
 #include "shell/x_picture.h"
 
-#include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 #include <xcb/shm.h>
 #include <xcb/xcb.h>
 
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstdlib>
 
@@ -68,10 +68,16 @@ std::unique_ptr<XPicture> XPicture::Connect() {
   if (!shm || !shm->present) return nullptr;
   Reply version(xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr));
   if (!version || !PixelsAreOurs(xcb_get_setup(c))) return nullptr;
-  return std::unique_ptr<XPicture>(new XPicture(c));
+  return std::unique_ptr<XPicture>(new XPicture(c, shm->first_event + XCB_SHM_COMPLETION));
+}
+
+XPicture::XPicture(xcb_connection_t* c, uint8_t completionEvent)
+    : c_(c), completionEvent_(completionEvent) {
+  QCoreApplication::instance()->installNativeEventFilter(this);
 }
 
 XPicture::~XPicture() {
+  if (QCoreApplication::instance()) QCoreApplication::instance()->removeNativeEventFilter(this);
   ReleaseMemory();
   if (gc_ != 0 && Connected()) xcb_free_gc(c_, gc_);
   if (Connected()) xcb_flush(c_);
@@ -81,13 +87,14 @@ XPicture::~XPicture() {
 bool XPicture::Connected() const { return QtConnection() == c_; }
 
 void XPicture::ReleaseMemory() {
-  // The server has done every earlier request (Sync ends each paint), and
-  // it handles the detach after them in any case.
+  // The server handles the detach after every earlier request, and keeps
+  // its own mapping until then.
   if (segment_ != 0 && Connected()) xcb_shm_detach(c_, segment_);
   if (memory_) shmdt(memory_);
   memory_ = nullptr;
   segment_ = 0;
   width_ = height_ = 0;
+  reading_ = false;  // the next memory is new to the server
 }
 
 uint32_t* XPicture::Resize(int width, int height) {
@@ -143,16 +150,38 @@ void XPicture::MakeGc(uint32_t window) {
   xcb_create_gc(c_, gc_, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
 }
 
-void XPicture::Put(uint32_t window, const QRect& r) {
-  const QRect shown = r.intersected(QRect(0, 0, width_, height_));
-  if (!memory_ || shown.isEmpty()) return;
+void XPicture::Put(uint32_t window, const std::vector<QRect>& rects) {
+  if (!memory_) return;
+  std::vector<QRect> shown;
+  for (const QRect& r : rects) {
+    const QRect s = r.intersected(QRect(0, 0, width_, height_));
+    if (!s.isEmpty()) shown.push_back(s);
+  }
+  if (shown.empty()) return;
   MakeGc(window);
-  xcb_shm_put_image(c_, window, gc_, static_cast<uint16_t>(width_),
-                    static_cast<uint16_t>(height_), static_cast<uint16_t>(shown.x()),
-                    static_cast<uint16_t>(shown.y()), static_cast<uint16_t>(shown.width()),
-                    static_cast<uint16_t>(shown.height()), static_cast<int16_t>(shown.x()),
-                    static_cast<int16_t>(shown.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
-                    /*send_event=*/0, segment_, 0);
+  for (size_t i = 0; i < shown.size(); ++i) {
+    const QRect& r = shown[i];
+    const bool last = i + 1 == shown.size();
+    const xcb_void_cookie_t put = xcb_shm_put_image(
+        c_, window, gc_, static_cast<uint16_t>(width_), static_cast<uint16_t>(height_),
+        static_cast<uint16_t>(r.x()), static_cast<uint16_t>(r.y()),
+        static_cast<uint16_t>(r.width()), static_cast<uint16_t>(r.height()),
+        static_cast<int16_t>(r.x()), static_cast<int16_t>(r.y()), depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
+        /*send_event=*/last ? 1 : 0, segment_, 0);
+    if (last) lastPut_ = static_cast<uint16_t>(put.sequence);
+  }
+  reading_ = true;
+  xcb_flush(c_);
+}
+
+bool XPicture::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
+  if (type != "xcb_generic_event_t") return false;
+  const auto* event = static_cast<const xcb_generic_event_t*>(message);
+  if ((event->response_type & 0x7F) != completionEvent_) return false;
+  const auto* done = reinterpret_cast<const xcb_shm_completion_event_t*>(event);
+  if (done->shmseg != segment_) return false;
+  if (done->sequence == lastPut_) reading_ = false;
+  return true;
 }
 
 void XPicture::Fill(uint32_t window, const QList<QRect>& rects, QRgb colour) {
@@ -171,6 +200,7 @@ void XPicture::Fill(uint32_t window, const QList<QRect>& rects, QRgb colour) {
 
 void XPicture::Sync() {
   std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+  reading_ = false;
 }
 
 }  // namespace varnelle

@@ -10,11 +10,13 @@
 // 0x00RRGGBB in 32-bit little-endian words, the layout of our surface.
 // Anywhere else Connect gives nothing and the view paints through Qt.
 
+#include <QAbstractNativeEventFilter>
 #include <QList>
 #include <QRect>
 #include <QRgb>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 struct xcb_connection_t;
 
@@ -24,12 +26,12 @@ namespace varnelle {
 // run on X.
 xcb_connection_t* QtConnection();
 
-class XPicture {
+class XPicture : public QAbstractNativeEventFilter {
  public:
   // Nothing when the application does not run on X, or the server has no
   // shared memory, or pixels do not have the layout above.
   static std::unique_ptr<XPicture> Connect();
-  ~XPicture();
+  ~XPicture() override;
   XPicture(const XPicture&) = delete;
   XPicture& operator=(const XPicture&) = delete;
 
@@ -41,16 +43,22 @@ class XPicture {
   // Whether the window (an X window id) can show our pixels as they are;
   // asked once per window.
   bool Suits(uint32_t window);
-  // Shows the rectangle r of the picture at the same place in the window.
-  void Put(uint32_t window, const QRect& r);
+  // Shows the rectangles of the picture at the same places in the window,
+  // without waiting: the server tells when it has read the pixels.
+  void Put(uint32_t window, const std::vector<QRect>& rects);
   // Fills rectangles of the window with one colour.
   void Fill(uint32_t window, const QList<QRect>& rects, QRgb colour);
+  // Whether the server may still be reading pixels it was asked to show.
+  bool Reading() const { return reading_; }
   // Returns once the server has done every request sent: it has read the
   // pixels, so the game may draw into them again.
   void Sync();
 
+  // Counts the server's word that it has read the pixels of a Put.
+  bool nativeEventFilter(const QByteArray& type, void* message, qintptr* result) override;
+
  private:
-  explicit XPicture(xcb_connection_t* c) : c_(c) {}
+  XPicture(xcb_connection_t* c, uint8_t completionEvent);
   bool Connected() const;
   void ReleaseMemory();
   void MakeGc(uint32_t window);
@@ -63,6 +71,12 @@ class XPicture {
   uint32_t gc_ = 0;
   uint32_t suitedWindow_ = 0;
   uint8_t depth_ = 0;
+  uint8_t completionEvent_ = 0;  // the event the server sends when it has read
+  // The request number of the last Put, whose word is awaited while
+  // reading_; the server handles requests in order, so that word is word
+  // of every Put before it.
+  uint16_t lastPut_ = 0;
+  bool reading_ = false;
 };
 
 }  // namespace varnelle
