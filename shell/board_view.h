@@ -69,6 +69,9 @@ class BoardView : public QWidget {
   // Whether the view paints on screen itself, from memory the X server
   // shares, rather than through Qt.
   bool PaintsOnScreen() const { return painting_ == Painting::OnScreen; }
+  // Whether the X server may still be reading pixels the view asked it to
+  // show: until its word comes through the event loop, or BeforeDrawing.
+  bool ServerReading() const { return x_ && x_->Reading(); }
 
   std::function<void(Button, Modifiers, QPointF)> onPress;
   std::function<void()> onRelease;

@@ -320,6 +320,55 @@ TEST_P(ResetDrawing, LeavesExactlyTheAllClosedBoard) {
 INSTANTIATE_TEST_SUITE_P(Cells, ResetDrawing, ::testing::ValuesIn(Scenarios()),
                          testing::CaseName());
 
+// The real window reads the pixels only after the event, so a move's cells
+// wait and are drawn together in memory order: the same pixels, at every
+// scale, also when a reset undoes the move.
+class WaitingDrawing : public ::testing::TestWithParam<Scenario> {};
+
+TEST_P(WaitingDrawing, GivesThePixelsOfDrawingAtOnce) {
+  const auto& c = GetParam();
+  for (int scale : {1, 2, 3}) {
+    SCOPED_TRACE("scale " + std::to_string(scale));
+    DrawnGame atOnce(Edition::A, c.rows, scale);
+    DrawnGame waiting(Edition::A, c.rows, scale);
+    waiting.platform.readsLater = true;
+    c.play(atOnce);
+    c.play(waiting);
+    EXPECT_TRUE(Differences(atOnce.Pixels(), waiting.Pixels()).empty());
+    ResetBoard(atOnce.game);
+    ResetBoard(waiting.game);
+    EXPECT_TRUE(Differences(atOnce.Pixels(), waiting.Pixels()).empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, WaitingDrawing, ::testing::ValuesIn(Scenarios()),
+                         testing::CaseName());
+
+// A sheet whose cell looks are not black outside their triangles (a picture
+// file may hold one): a change is still the XOR of the old look and the OR
+// of the new one over the whole box, neighbours' pixels included.
+TEST(CellDrawing, ChangeIsXorThenOrOverTheBoxOnASheetNotBlackOutside) {
+  for (int scale : {1, 3}) {
+    for (bool readsLater : {false, true}) {
+      SCOPED_TRACE("scale " + std::to_string(scale) + (readsLater ? ", read later" : ""));
+      DrawnGame d(Edition::A, kSevenBoard, scale);
+      d.platform.readsLater = readsLater;
+      for (int x = 0; x < 380; x += 7) d.renderer.sheet.Set(x, x % 20, 0x00A0B0C0 ^ x);
+      RepaintWindow(d.game, d.renderer);
+      const int16_t cell = d.Cell(5, 3);
+      Surface expected = d.Pixels();
+      const PixelRect box = CellBox(d.game.board, cell, scale);
+      const int16_t o = OrientationOf(d.game.board, cell);
+      StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Closed, o),
+                  RasterOp::Xor);
+      StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Flag, o),
+                  RasterOp::Or);
+      CycleMark(d.game, cell);
+      EXPECT_TRUE(Differences(expected, d.Pixels()).empty());
+    }
+  }
+}
+
 // Where a cell lands and which half of its sprite it is drawn from.
 struct PlacementCase {
   std::string name;

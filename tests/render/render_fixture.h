@@ -81,15 +81,20 @@ inline Surface SyntheticSheet(Edition edition, uint32_t salt = 0) {
 }
 
 // Keeps every presented rectangle and, in `screen`, what the player sees:
-// the presented pixels copied the way the window shows them.
+// the presented pixels copied the way the window shows them. With
+// readsLater it reads them only later, as the real window does, and keeps
+// no screen: the drawing may wait until the pixels are read.
 class PresentRecorder : public FakePlatform {
  public:
   std::vector<PixelRect> rects;
   Surface screen;
+  bool readsLater = false;
+  bool ReadsPresentedPixelsLater() const override { return readsLater; }
   void PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
                      int w, int h) override {
     FakePlatform::PresentPixels(pixels, surfaceWidth, surfaceHeight, x, y, w, h);
     rects.push_back({x, y, w, h});
+    if (readsLater) return;
     if (screen.Width() != surfaceWidth || screen.Height() != surfaceHeight) {
       screen.Reset(surfaceWidth, surfaceHeight, 0x123456);  // never presented
     }

@@ -4,10 +4,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <functional>
 #include <ostream>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "tests/support/case_names.h"
 
 namespace varnelle {
 namespace {
@@ -289,6 +294,99 @@ TEST(SurfaceStorage, CopiesOwnTheirPixelsAndAssigningStaysInTheShownMemory) {
   s = Pattern(5, 2, 0x00300000);  // another size: a new block, still shown
   EXPECT_EQ(s.Data(), shown.block.data());
   EXPECT_EQ(s, Pattern(5, 2, 0x00300000));
+}
+
+// A cell's change in one pass against its two copies, XOR then OR, on
+// pixels where every bit pattern meets every other.
+struct OnePassCase {
+  std::string name;
+  PixelRect d;
+  bool withSpans;
+  bool drawn;  // false: a rectangle off its surface, nothing drawn
+};
+
+void PrintTo(const OnePassCase& c, std::ostream* os) { *os << c.name; }
+
+class OnePass : public ::testing::TestWithParam<OnePassCase> {};
+
+TEST_P(OnePass, EqualsXorThenOrOverTheSpans) {
+  const auto& c = GetParam();
+  const Surface before = Pattern(12, 9, 0x00A5A5A5);
+  const Surface src = Pattern(20, 8, 0x005A0F00);
+  std::vector<RowSpan> spans;
+  for (int j = 0; j < c.d.h; ++j) spans.push_back({j % 3, c.d.w - j % 2});
+  Surface once = before;
+  EXPECT_EQ(XorThenOr(once, c.d, src, 1, 2, 9, 0, c.withSpans ? spans.data() : nullptr), c.drawn);
+  if (!c.drawn) {
+    EXPECT_TRUE(SamePixels(once, before));
+    return;
+  }
+  Surface twice = before;
+  StretchCopy(twice, c.d, src, {1, 2, c.d.w, c.d.h}, RasterOp::Xor);
+  StretchCopy(twice, c.d, src, {9, 0, c.d.w, c.d.h}, RasterOp::Or);
+  for (int j = 0; j < c.d.h; ++j) {
+    for (int i = 0; i < c.d.w; ++i) {
+      const bool inside = !c.withSpans || (i >= spans[j].lo && i < spans[j].hi);
+      if (!inside) twice.Set(c.d.x + i, c.d.y + j, before.At(c.d.x + i, c.d.y + j));
+    }
+  }
+  EXPECT_TRUE(SamePixels(once, twice));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Surface, OnePass,
+    ::testing::Values(OnePassCase{"WholeRows", {2, 1, 8, 6}, false, true},
+                      OnePassCase{"SpansOnly", {2, 1, 8, 6}, true, true},
+                      OnePassCase{"AtTheEdges", {4, 3, 8, 6}, true, true},
+                      OnePassCase{"OffTheDestination", {6, 4, 8, 6}, false, false},
+                      OnePassCase{"OffTheSource", {0, 0, 12, 7}, false, false}),
+    testing::CaseName());
+
+// Changes that wait are drawn at the next access to the pixels, whatever
+// the access, in memory order; the changes of one rectangle in their order.
+TEST(SurfaceWaiting, DrawsAtTheNextAccessAsIfDrawnAtOnce) {
+  const Surface looks = Pattern(8, 4, 0x00C30000);
+  const RowSpan spans[4] = {{0, 4}, {1, 4}, {0, 3}, {2, 4}};
+  auto change = [&](int x, int y, int a, int b) {
+    return Surface::Change{{x, y, 4, 4}, looks.Data() + a, looks.Data() + b, 8, spans};
+  };
+  // Out of memory order, and the first rectangle changed twice.
+  const std::vector<Surface::Change> changes = {change(6, 3, 0, 4), change(1, 0, 4, 0),
+                                                change(6, 3, 4, 2), change(0, 5, 1, 3)};
+  Surface atOnce = Pattern(11, 9, 0x000F0F0F);
+  for (const auto& c : changes) {
+    ASSERT_TRUE(XorThenOr(atOnce, c.d, looks, static_cast<int>(c.a - looks.Data()), 0,
+                          static_cast<int>(c.b - looks.Data()), 0, spans));
+  }
+  using Access = std::function<void(Surface&)>;
+  const std::vector<std::pair<std::string, Access>> accesses = {
+      {"At", [](Surface& s) { (void)s.At(0, 0); }},
+      {"Data", [](Surface& s) { (void)std::as_const(s).Data(); }},
+      {"Copy", [](Surface& s) { const Surface copy = s; }},
+      {"Draw", [](Surface& s) { s.Draw(); }},
+      {"StretchCopy",
+       [&](Surface& s) {
+         StretchCopy(s, {0, 0, 1, 1}, looks, {0, 0, 1, 1}, RasterOp::Or);
+       }},
+  };
+  for (const auto& [name, access] : accesses) {
+    SCOPED_TRACE(name);
+    Surface waiting = Pattern(11, 9, 0x000F0F0F);
+    const Surface untouched = waiting;
+    for (const auto& c : changes) waiting.Wait(c);
+    EXPECT_EQ(std::memcmp(waiting.Memory(), untouched.Memory(), 11 * 9 * 4), 0)
+        << "nothing is drawn before an access";
+    access(waiting);
+    Surface expected = atOnce;
+    if (name == "StretchCopy") {
+      StretchCopy(expected, {0, 0, 1, 1}, looks, {0, 0, 1, 1}, RasterOp::Or);
+    }
+    EXPECT_TRUE(SamePixels(waiting, expected));
+  }
+  Surface reset = Pattern(11, 9, 0);
+  reset.Wait(changes[0]);
+  reset.Reset(11, 9, 0x222222);  // every pixel filled anew: what waited is dropped
+  EXPECT_TRUE(SamePixels(reset, Surface(11, 9, 0x222222)));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <xcb/xcb.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
@@ -119,6 +120,26 @@ TEST_P(OnScreen, ShowsThePictureAfterStartAndAfterAWholeBoardCascade) {
   ASSERT_EQ(g.GameState, GameState::Won);
   EXPECT_EQ(Differing(Screen(), Whole()), 0) << "after the cascade";
   EXPECT_EQ(Differing(Own(), Whole()), 0) << "after the cascade, in the window";
+}
+
+// The server copies a move's pixels while the event loop goes on: its word
+// that it has read them comes as an event, and drawing waits for nothing
+// once it has come. Where Qt paints, nobody waits for the server.
+TEST_P(OnScreen, TheServerReadsWhileTheEventLoopGoesOn) {
+  BoardView* view = window->boardView();
+  Game& g = window->game();
+  testing::SetBoardFromPicture(g, testing::OneMineExpertBoard());
+  g.Difficulty = 4;
+  view->onPress(Button::Left, {}, QPointF(20, 46));
+  view->onRelease();
+  QApplication::sendPostedEvents();  // the paint: the server is asked to copy
+  EXPECT_EQ(view->ServerReading(), view->PaintsOnScreen());
+  QElapsedTimer waited;
+  waited.start();
+  while (view->ServerReading() && waited.elapsed() < 5000) QApplication::processEvents();
+  EXPECT_FALSE(view->ServerReading()) << "the server's word came through the event loop";
+  Settle();
+  EXPECT_EQ(Differing(Screen(), Whole()), 0);
 }
 
 TEST_P(OnScreen, DrawsTheCursorBandOverThePictureAndLeavesItOut) {
