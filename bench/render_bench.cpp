@@ -26,9 +26,16 @@ constexpr int kScale = 3;
 
 int64_t Area(const PixelRect& r) { return static_cast<int64_t>(r.w) * r.h; }
 
+// The fake platform, or one that reads presented pixels only later (as the
+// real window does), so that a move's cells wait and are drawn together.
+struct BenchPlatform : testing::FakePlatform {
+  bool readsLater = false;
+  bool ReadsPresentedPixelsLater() const override { return readsLater; }
+};
+
 // A 50 x 50 game at scale 3 with a single mine in the last cell, drawn once.
 struct Setup {
-  testing::FakePlatform platform;
+  BenchPlatform platform;
   Game game{platform, Edition::A};
   Renderer renderer;
 
@@ -102,20 +109,35 @@ void BM_RepaintWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_RepaintWindow)->Unit(benchmark::kMillisecond);
 
+// Arguments: whether the cells wait and are drawn together in memory order
+// (as in the real window), and whether the picture starts out of the cache
+// (as when the player's click comes after other work; the machine's caches
+// are emptied of it by writing a larger buffer).
 void BM_WholeBoardCascade(benchmark::State& state) {
   Setup s;
+  s.platform.readsLater = state.range(0) != 0;
+  const bool cold = state.range(1) != 0;
+  std::vector<uint8_t> evict(cold ? 96u << 20 : 0);
   const Renderer closed = s.renderer;
   for (auto _ : state) {
     state.PauseTiming();
     s.Restart(closed);
+    if (cold) {
+      std::memset(evict.data(), static_cast<int>(state.iterations() & 0xFF), evict.size());
+      benchmark::ClobberMemory();
+    }
     state.ResumeTiming();
     OpenCell(s.game, 0);
     benchmark::DoNotOptimize(s.renderer.surface.Data());
   }
-  if (s.game.GameState != GameState::Won) state.SkipWithError("the cascade did not open the whole board");
+  if (s.game.GameState != GameState::Won)
+    state.SkipWithError("the cascade did not open the whole board");
   state.SetBytesProcessed(state.iterations() * CascadeBytes(s.game));
 }
-BENCHMARK(BM_WholeBoardCascade)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WholeBoardCascade)
+    ->ArgNames({"together", "cold"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 
 void Memcpy(benchmark::State& state, int64_t bytes) {
   std::vector<uint8_t> from(static_cast<size_t>(bytes), 1);

@@ -5,6 +5,16 @@
 
 namespace varnelle {
 
+namespace {
+
+// One row of a cell's change: XOR of the old look, then OR of the new one.
+inline void XorThenOrRow(uint32_t* __restrict row, const uint32_t* __restrict a,
+                         const uint32_t* __restrict b, int64_t lo, int64_t hi) {
+  for (int64_t i = lo; i < hi; ++i) row[i] = (row[i] ^ a[i]) | b[i];
+}
+
+}  // namespace
+
 Surface::Surface(int width, int height, uint32_t fill) { Reset(width, height, fill); }
 
 Surface::Surface(const Surface& other)
@@ -17,7 +27,7 @@ Surface& Surface::operator=(const Surface& other) {
   if (this == &other) return *this;
   other.Draw();
   Draw();
-  Writing();
+  Writing({0, 0, other.width_, other.height_});
   if (!storage_) {
     width_ = other.width_;
     height_ = other.height_;
@@ -37,7 +47,7 @@ Surface& Surface::operator=(const Surface& other) {
 
 void Surface::Reset(int width, int height, uint32_t fill) {
   waiting_.clear();  // every pixel is filled anew
-  Writing();
+  Writing({0, 0, width, height});
   width_ = width;
   height_ = height;
   if (storage_) {
@@ -49,7 +59,7 @@ void Surface::Reset(int width, int height, uint32_t fill) {
   }
 }
 
-void Surface::UseStorage(Storage storage, std::function<void()> beforeWriting) {
+void Surface::UseStorage(Storage storage, WriteGuard beforeWriting) {
   Draw();
   ++generation_;
   beforeWriting_ = std::move(beforeWriting);
@@ -72,24 +82,41 @@ bool Surface::operator==(const Surface& other) const {
          std::equal(data_, data_ + Count(), other.data_);
 }
 
-// In memory order: by top row, then by left column, so that the cells of a
-// board row go by one after the other through the same rows and pages.
-// The sort is stable, so the changes of one rectangle keep their order.
+// In memory order: the changes are taken in bands of rows they share (a
+// board row's cells), and each band row by row from left to right, so the
+// pixels are visited the way they lie in memory. Sorting is stable and the
+// changes of one rectangle are applied row by row in their order.
 void Surface::DrawWaiting() const {
   std::vector<Change> changes;
   changes.swap(waiting_);
-  Writing();
-  std::stable_sort(changes.begin(), changes.end(), [](const Change& l, const Change& r) {
-    return l.d.y != r.d.y ? l.d.y < r.d.y : l.d.x < r.d.x;
-  });
-  const int64_t stride = width_;
+  int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
   for (const Change& c : changes) {
-    for (int64_t j = 0; j < c.d.h; ++j) {
-      uint32_t* __restrict row = data_ + (c.d.y + j) * stride + c.d.x;
-      const uint32_t* __restrict a = c.a + j * c.stride;
-      const uint32_t* __restrict b = c.b + j * c.stride;
-      for (int64_t i = c.spans[j].lo; i < c.spans[j].hi; ++i) row[i] = (row[i] ^ a[i]) | b[i];
+    x0 = std::min(x0, c.d.x);
+    y0 = std::min(y0, c.d.y);
+    x1 = std::max(x1, c.d.x + c.d.w);
+    y1 = std::max(y1, c.d.y + c.d.h);
+  }
+  Writing({x0, y0, x1 - x0, y1 - y0});
+  std::stable_sort(changes.begin(), changes.end(),
+                   [](const Change& l, const Change& r) { return l.d.y < r.d.y; });
+  const int64_t stride = width_;
+  for (auto band = changes.begin(); band != changes.end();) {
+    int top = band->d.y, bottom = band->d.y + band->d.h;
+    auto end = band + 1;
+    for (; end != changes.end() && end->d.y < bottom; ++end) {
+      bottom = std::max(bottom, end->d.y + end->d.h);
     }
+    std::stable_sort(band, end, [](const Change& l, const Change& r) { return l.d.x < r.d.x; });
+    for (int y = top; y < bottom; ++y) {
+      uint32_t* row = data_ + y * stride;
+      for (auto c = band; c != end; ++c) {
+        const int64_t j = y - c->d.y;
+        if (j < 0 || j >= c->d.h) continue;
+        XorThenOrRow(row + c->d.x, c->a + j * c->stride, c->b + j * c->stride, c->spans[j].lo,
+                     c->spans[j].hi);
+      }
+    }
+    band = end;
   }
   // The vector's room serves the next move.
   changes.clear();
@@ -250,7 +277,9 @@ template <RasterOp Op>
 void Stretch(Surface& dst, const PixelRect& d, const Surface& src, const PixelRect& s, Span cols,
              Span rows) {
   const int64_t dStride = dst.Width(), sStride = src.Width();
-  uint32_t* const dData = dst.Data();
+  uint32_t* const dData =
+      dst.DataFor({static_cast<int>(d.x + cols.lo), static_cast<int>(d.y + rows.lo),
+                   static_cast<int>(cols.hi - cols.lo), static_cast<int>(rows.hi - rows.lo)});
   const uint32_t* const sData = src.Data();
 
   if (s.w == d.w) {  // scale 1 across: straight from the source row
@@ -340,14 +369,12 @@ bool XorThenOr(Surface& dst, const PixelRect& d, const Surface& src, int ax, int
     return false;
   }
   const int64_t dStride = dst.Width(), sStride = src.Width();
-  uint32_t* const dData = dst.Data();
+  uint32_t* const dData = dst.DataFor(d);
   const uint32_t* const sData = src.Data();
   for (int64_t j = 0; j < d.h; ++j) {
-    const int64_t lo = spans ? spans[j].lo : 0, hi = spans ? spans[j].hi : d.w;
-    uint32_t* __restrict row = dData + (d.y + j) * dStride + d.x;
-    const uint32_t* __restrict a = sData + (ay + j) * sStride + ax;
-    const uint32_t* __restrict b = sData + (by + j) * sStride + bx;
-    for (int64_t i = lo; i < hi; ++i) row[i] = (row[i] ^ a[i]) | b[i];
+    XorThenOrRow(dData + (d.y + j) * dStride + d.x, sData + (ay + j) * sStride + ax,
+                 sData + (by + j) * sStride + bx, spans ? spans[j].lo : 0,
+                 spans ? spans[j].hi : d.w);
   }
   return true;
 }
@@ -359,8 +386,10 @@ void FillBlack(Surface& dst, const PixelRect& r) {
   const int64_t y0 = std::max<int64_t>(0, r.y);
   const int64_t y1 = std::min<int64_t>(dst.Height(), int64_t{r.y} + r.h);
   if (x0 >= x1 || y0 >= y1) return;
+  uint32_t* const data = dst.DataFor({static_cast<int>(x0), static_cast<int>(y0),
+                                      static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)});
   for (int64_t y = y0; y < y1; ++y) {
-    std::memset(dst.Data() + y * dst.Width() + x0, 0, static_cast<size_t>(x1 - x0) * 4);
+    std::memset(data + y * dst.Width() + x0, 0, static_cast<size_t>(x1 - x0) * 4);
   }
 }
 

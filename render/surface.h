@@ -37,10 +37,12 @@ class Surface {
   int Height() const { return height_; }
   // Resizes and clears to fill.
   void Reset(int width, int height, uint32_t fill = 0);
+  // Runs before a write to the pixels of the rectangle: whoever shows them
+  // may still be reading them.
+  using WriteGuard = std::function<void(const PixelRect&)>;
   // From now on the pixels live in memory from storage; what the surface
-  // holds moves there. beforeWriting, when given, runs before each write to
-  // that memory: whoever shows it may still be reading it.
-  void UseStorage(Storage storage, std::function<void()> beforeWriting = {});
+  // holds moves there, and beforeWriting (when given) guards each write.
+  void UseStorage(Storage storage, WriteGuard beforeWriting = {});
 
   // Every access to the pixels draws what waits first (see Wait).
   uint32_t At(int x, int y) const {
@@ -48,17 +50,17 @@ class Surface {
     return data_[static_cast<size_t>(y) * width_ + x];
   }
   void Set(int x, int y, uint32_t v) {
-    Draw();
-    Writing();
-    data_[static_cast<size_t>(y) * width_ + x] = v;
+    DataFor({x, y, 1, 1})[static_cast<size_t>(y) * width_ + x] = v;
   }
   const uint32_t* Data() const {
     Draw();
     return data_;
   }
-  uint32_t* Data() {
+  uint32_t* Data() { return DataFor({0, 0, width_, height_}); }
+  // The pixels, for writing inside r only.
+  uint32_t* DataFor(const PixelRect& r) {
     Draw();
-    Writing();
+    Writing(r);
     return data_;
   }
   // Where the pixels live, without drawing what waits: for telling someone
@@ -91,16 +93,16 @@ class Surface {
  private:
   size_t Count() const { return static_cast<size_t>(width_) * height_; }
   void DrawWaiting() const;
-  void Writing() const {
+  void Writing(const PixelRect& r) const {
     ++generation_;
-    if (beforeWriting_) beforeWriting_();
+    if (beforeWriting_) beforeWriting_(r);
   }
 
   int width_ = 0;
   int height_ = 0;
   std::vector<uint32_t> owned_;  // unused while storage_ is set
   Storage storage_;
-  std::function<void()> beforeWriting_;
+  WriteGuard beforeWriting_;
   uint32_t* data_ = nullptr;
   mutable uint64_t generation_ = 0;
   // Drawing that does not change what the surface holds, only when it

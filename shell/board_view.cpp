@@ -58,7 +58,7 @@ void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHei
   if (r.isEmpty()) return;
   if (foreign) {
     FinishDrawing();
-    BeforeDrawing();
+    BeforeDrawing(r);
     for (int row = r.top(); row <= r.bottom(); ++row) {
       const size_t at = static_cast<size_t>(row) * surfaceWidth + r.left();
       std::copy_n(pixels + at, r.width(), data_ + at);
@@ -86,8 +86,8 @@ void BoardView::UpdateDamage() {
   update(region);
 }
 
-void BoardView::BeforeDrawing() {
-  if (x_ && x_->Reading()) x_->Sync();
+void BoardView::BeforeDrawing(const QRect& r) {
+  if (x_ && x_->Reading(r)) x_->Sync();
 }
 
 QPaintEngine* BoardView::paintEngine() const {

@@ -52,9 +52,10 @@ class BoardView : public QWidget {
   // Room for a surface of width x height pixels (0x00RRGGBB, rows packed):
   // the memory the view shows. Valid until the next call.
   uint32_t* Storage(int width, int height);
-  // The game is about to draw into Storage: returns once the X server has
-  // read the pixels it was asked to show, at once when it has.
-  void BeforeDrawing();
+  // The game is about to draw into the rectangle r of Storage: returns once
+  // the X server has read the pixels there it was asked to show, at once
+  // when it has or was asked to show none there.
+  void BeforeDrawing(const QRect& r);
   // Adds the rectangle (x, y, w, h) of the surface to what the next paint
   // shows. A surface that does not live in Storage is copied in first.
   void Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y, int w,

@@ -102,8 +102,9 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   InstallCheckItemAccessibility();
   BuildMenus();
   // The board is drawn straight into the memory the view shows.
-  renderer_.surface.UseStorage([this](int w, int h) { return view_->Storage(w, h); },
-                               [this] { view_->BeforeDrawing(); });
+  renderer_.surface.UseStorage(
+      [this](int w, int h) { return view_->Storage(w, h); },
+      [this](const PixelRect& r) { view_->BeforeDrawing(QRect(r.x, r.y, r.w, r.h)); });
   view_->finishDrawing = [this] { renderer_.surface.Draw(); };
   InstallGameHooks(*game_, renderer_);
 

@@ -170,8 +170,18 @@ void XPicture::Put(uint32_t window, const std::vector<QRect>& rects) {
         /*send_event=*/last ? 1 : 0, segment_, 0);
     if (last) lastPut_ = static_cast<uint16_t>(put.sequence);
   }
+  if (!reading_) read_.clear();
+  read_.insert(read_.end(), shown.begin(), shown.end());
   reading_ = true;
   xcb_flush(c_);
+}
+
+bool XPicture::Reading(const QRect& r) const {
+  if (!reading_) return false;
+  for (const QRect& p : read_) {
+    if (p.intersects(r)) return true;
+  }
+  return false;
 }
 
 bool XPicture::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {

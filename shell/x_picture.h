@@ -48,8 +48,10 @@ class XPicture : public QAbstractNativeEventFilter {
   void Put(uint32_t window, const std::vector<QRect>& rects);
   // Fills rectangles of the window with one colour.
   void Fill(uint32_t window, const QList<QRect>& rects, QRgb colour);
-  // Whether the server may still be reading pixels it was asked to show.
+  // Whether the server may still be reading pixels it was asked to show,
+  // anywhere or within r.
   bool Reading() const { return reading_; }
+  bool Reading(const QRect& r) const;
   // Returns once the server has done every request sent: it has read the
   // pixels, so the game may draw into them again.
   void Sync();
@@ -77,6 +79,7 @@ class XPicture : public QAbstractNativeEventFilter {
   // of every Put before it.
   uint16_t lastPut_ = 0;
   bool reading_ = false;
+  std::vector<QRect> read_;  // what it may be reading
 };
 
 }  // namespace varnelle
