@@ -49,7 +49,7 @@ else
     desktop-file-utils appstream build-essential dpkg-dev debhelper file lintian groff-base
     clang-14 libclang-rt-14-dev
     emscripten node-acorn chromium chromium-driver python3-selenium
-    orca at-spi2-core python3-pyatspi speech-dispatcher dbus-daemon
+    orca at-spi2-core python3-pyatspi speech-dispatcher dbus-daemon openbox
   )
 fi
 

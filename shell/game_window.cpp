@@ -127,6 +127,10 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   };
   view_->describe = [this] { return Describe(); };
   view_->describeCell = [this](int row, int column) { return DescribeCell(row, column); };
+  connect(&frameWatch_, &QTimer::timeout, this, [this] {
+    KeepTitleBarOnScreen();
+    if (--frameLooks_ <= 0) frameWatch_.stop();
+  });
   view_->setFocus();
   // Only an X server asks a window to draw again what another window
   // covered; elsewhere the window system keeps what the window showed.
@@ -440,7 +444,30 @@ void GameWindow::hideEvent(QHideEvent* event) {
 void GameWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   KeepOnScreen();
+  frameLooks_ = 60;  // three seconds
+  frameWatch_.start(50);
   if (contentLost_ && !isMinimized()) Exposed();
+}
+
+// The window manager tells the frame it drew only after the window is shown,
+// and may then have put the title bar above the screen (a window taller
+// than the screen, placed by its client area). Each move, the window
+// manager's own included, and, for a moment after each show, the frame once
+// it is known (its size arrives with no event of its own) bring a frame
+// whose top lies above the screen back down, so the title bar and the menu
+// bar stay on screen; a move the player makes anywhere else is left alone.
+void GameWindow::KeepTitleBarOnScreen() {
+  if (!WindowSystemHasPositions() || !isVisible()) return;
+  const QScreen* s = screen() != nullptr ? screen() : QGuiApplication::primaryScreen();
+  if (s == nullptr) return;
+  const int top = s->availableGeometry().top();
+  const QRect frame = frameGeometry();
+  if (frame.top() < top) move(frame.left(), top);
+}
+
+void GameWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  KeepTitleBarOnScreen();
 }
 
 void GameWindow::Exposed() {

@@ -55,6 +55,7 @@ class GameWindow : public QMainWindow {
   // Moves the window just enough to lie inside the screen's available area;
   // a window that lies inside keeps its place.
   void KeepOnScreen();
+  void KeepTitleBarOnScreen();
 
   // Runs the command of a menu item, as a click on it does.
   void RunMenuCommand(MenuItem item);
@@ -83,6 +84,7 @@ class GameWindow : public QMainWindow {
   void changeEvent(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -115,6 +117,9 @@ class GameWindow : public QMainWindow {
   std::vector<QMenuBar*> menuRows_;
   std::map<MenuItem, QAction*> actions_;
   QTimer timer_;
+  // Looks for the window manager's frame for a moment after each show.
+  QTimer frameWatch_;
+  int frameLooks_ = 0;
   KeyCursor cursor_;
   int clientWidth_ = 100;
   int clientHeight_ = 100;
