@@ -18,17 +18,11 @@ BoardAnnouncer announcer = &QAccessible::updateAccessibility;
 
 class BoardAccessible;
 
-// One triangle of the board. It keeps only its place: everything it says is
-// asked of the view when a screen reader asks.
-class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// A leaf of the board's tree, with no object of its own: the board is its
+// parent and its window.
+class BoardPartAccessible : public QAccessibleInterface {
  public:
-  CellAccessible(BoardView* view, int row, int column) : view_(view), row_(row), column_(column) {}
-
-  bool isValid() const override {
-    if (!view_) return false;
-    const BoardSpeech s = view_->Speech();
-    return row_ < s.rows && column_ < s.columns;
-  }
+  explicit BoardPartAccessible(BoardView* view) : view_(view) {}
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return board() ? board()->window() : nullptr; }
   QAccessibleInterface* parent() const override { return board(); }
@@ -36,12 +30,30 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
   int childCount() const override { return 0; }
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
   QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+  void setText(QAccessible::Text, const QString&) override {}
+
+ protected:
+  QAccessibleInterface* board() const { return QAccessible::queryAccessibleInterface(view_); }
+  QPointer<BoardView> view_;
+};
+
+// One triangle of the board. It keeps only its place: everything it says is
+// asked of the view when a screen reader asks.
+class CellAccessible : public BoardPartAccessible, public QAccessibleTableCellInterface {
+ public:
+  CellAccessible(BoardView* view, int row, int column)
+      : BoardPartAccessible(view), row_(row), column_(column) {}
+
+  bool isValid() const override {
+    if (!view_) return false;
+    const BoardSpeech s = view_->Speech();
+    return row_ < s.rows && column_ < s.columns;
+  }
   QString text(QAccessible::Text t) const override {
     if (!view_) return {};
     if (t == QAccessible::Name) return view_->Cell(row_, column_).name;
     return {};
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override {
     if (!view_) return {};
     const QRect box = view_->Cell(row_, column_).box;
@@ -75,33 +87,23 @@ class CellAccessible : public QAccessibleInterface, public QAccessibleTableCellI
   int column() const { return column_; }
 
  private:
-  QAccessibleInterface* board() const { return QAccessible::queryAccessibleInterface(view_); }
   bool IsCursor() const {
     const BoardSpeech s = view_->Speech();
     return s.cursorShown && s.row == row_ && s.column == column_;
   }
-  QPointer<BoardView> view_;
   int row_, column_;
 };
 
 // What just changed under the cursor, as a notification: screen readers
 // speak a notification as it shows, while they pass over a new description
 // or name of a table cell they already focus.
-class NewsAccessible : public QAccessibleInterface {
+class NewsAccessible : public BoardPartAccessible {
  public:
-  explicit NewsAccessible(BoardView* view) : view_(view) {}
+  using BoardPartAccessible::BoardPartAccessible;
   bool isValid() const override { return view_ != nullptr; }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return board() ? board()->window() : nullptr; }
-  QAccessibleInterface* parent() const override { return board(); }
-  QAccessibleInterface* child(int) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-  QAccessibleInterface* childAt(int, int) const override { return nullptr; }
   QString text(QAccessible::Text t) const override {
     return view_ && t == QAccessible::Name ? view_->News() : QString();
   }
-  void setText(QAccessible::Text, const QString&) override {}
   QRect rect() const override { return board() ? board()->rect() : QRect(); }
   QAccessible::Role role() const override { return QAccessible::Notification; }
   QAccessible::State state() const override {
@@ -109,10 +111,6 @@ class NewsAccessible : public QAccessibleInterface {
     s.invisible = !view_ || view_->News().isEmpty();
     return s;
   }
-
- private:
-  QAccessibleInterface* board() const { return QAccessible::queryAccessibleInterface(view_); }
-  QPointer<BoardView> view_;
 };
 
 // The board: a table of the cells, made as a screen reader first asks for

@@ -444,7 +444,7 @@ void GameWindow::hideEvent(QHideEvent* event) {
 void GameWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   KeepOnScreen();
-  frameLooks_ = 60;  // three seconds
+  frameLooks_ = 100;  // five seconds
   frameWatch_.start(50);
   if (contentLost_ && !isMinimized()) Exposed();
 }

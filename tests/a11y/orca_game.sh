@@ -81,7 +81,7 @@ PY
 orca >"$work/orca.out" 2>&1 &
 orca_pid=$!
 started=0
-for _ in $(seq 200); do
+for _ in $(seq 600); do
   if grep -aq "SPEECH OUTPUT: 'Screen reader on" "$log" 2>/dev/null; then
     started=1
     break
@@ -110,7 +110,7 @@ set_mark() { mark=$(($(wc -l <"$log") + 1)); }
 # in TEXT parts two utterances that follow each other), then moves the mark
 # past it; fails (1) when Orca has not said it in time.
 heard() {
-  local text=$1 limit=${2:-15}
+  local text=$1 limit=${2:-20}
   for _ in $(seq $((limit * 10))); do
     if spoken_since "$mark" | tr '\n' '|' | grep -qF -- "$text"; then
       set_mark

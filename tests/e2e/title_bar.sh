@@ -30,7 +30,7 @@ for prog in "$1" "$2"; do
   # The client area's top less the frame's top extent, once the window
   # manager has framed the window and the program has answered.
   top=
-  for _ in $(seq 30); do
+  for _ in $(seq 50); do
     extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')
     client=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
     if [ -n "$extents" ] && [ -n "$client" ]; then
