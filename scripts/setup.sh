@@ -24,7 +24,7 @@ fi
 
 packages=(
   g++ cmake ninja-build pkg-config
-  qt6-base-dev qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev
+  qt6-base-dev qt6-base-private-dev qt6-qpa-plugins libxcb1-dev libxcb-shm0-dev libwayland-dev
   libsdl2-mixer-dev
   fonts-ipafont-gothic
 )
@@ -45,7 +45,7 @@ else
   packages+=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xdotool x11-utils imagemagick libsm-dev
-    sway grim wtype qt6-wayland qt6-base-private-dev libwayland-dev
+    sway grim wtype qt6-wayland
     desktop-file-utils appstream build-essential dpkg-dev debhelper file lintian groff-base
     clang-14 libclang-rt-14-dev
     emscripten node-acorn chromium chromium-driver python3-selenium

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 
@@ -16,8 +17,11 @@ BoardView::BoardView(QWidget* parent) : QWidget(parent) {
   // Our pixels are screen pixels only where the screen scales nothing.
   // The view goes on screen after its first paint (GoOnScreen), so the
   // window's first frame does not wait for the board's own X window.
-  if (qGuiApp->devicePixelRatio() == 1.0) x_ = XPicture::Connect();
-  if (x_) painting_ = Painting::ThroughQt;
+  if (qGuiApp->devicePixelRatio() == 1.0) {
+    x_ = XPicture::Connect();
+    if (!x_) wl_ = WlPicture::Connect();
+  }
+  if (x_ || wl_) painting_ = Painting::ThroughQt;
   setMouseTracking(false);
   setFocusPolicy(Qt::StrongFocus);
   InstallBoardAccessibility();
@@ -31,11 +35,14 @@ uint32_t* BoardView::Storage(int width, int height) {
     picture_ = QImage();
     pixels_.reset();
     data_ = nullptr;
-    if (painting_ != Painting::QtForGood) {
+    if (painting_ != Painting::QtForGood && x_) {
       data_ = x_->Resize(width, height);
       if (!data_) LeaveScreen();
     }
-    if (painting_ == Painting::QtForGood) x_.reset();
+    if (painting_ == Painting::QtForGood) {
+      x_.reset();
+      wl_.reset();
+    }
     if (!data_) {
       pixels_.reset(new uint32_t[std::max<size_t>(1, static_cast<size_t>(width) * height)]);
       data_ = pixels_.get();
@@ -76,22 +83,33 @@ void BoardView::UpdateDamage() {
   const std::vector<QRect> rects = damage_.Rects();
   damage_.Clear();
   if (!isVisible() || rects.empty()) return;
-  if (PaintsOnScreen() && x_->Suits(static_cast<uint32_t>(winId()))) {
+  if (PaintsOnScreen() && x_ && x_->Suits(static_cast<uint32_t>(winId()))) {
     FinishDrawing();
     PaintOnScreen(rects);
     return;
   }
   QRegion region;
   for (const QRect& r : rects) region += r;
-  update(region);
+  Repaint(region);
 }
 
 void BoardView::BeforeDrawing(const QRect& r) {
   if (x_ && x_->Reading(r)) x_->Sync();
 }
 
+// On Wayland our own surface shows the region at once; anywhere else Qt
+// paints it when the event loop next runs.
+void BoardView::Repaint(const QRegion& region) {
+  if (!isVisible()) return;
+  if (wl_ && PaintsOnScreen()) {
+    PaintOnWayland(region);
+  } else {
+    update(region);
+  }
+}
+
 QPaintEngine* BoardView::paintEngine() const {
-  return PaintsOnScreen() ? nullptr : QWidget::paintEngine();
+  return PaintsOnScreen() && x_ ? nullptr : QWidget::paintEngine();
 }
 
 // Back to painting through Qt, for good: the server cannot share the memory
@@ -108,6 +126,13 @@ void BoardView::LeaveScreen() {
 // From now on the board has an X window of its own that we paint.
 void BoardView::GoOnScreen() {
   if (painting_ != Painting::GoingOnScreen) return;
+  if (wl_) {
+    // On Wayland the board's surface lies over the window's; Qt keeps the
+    // view where it is and hands it the pointer and the keys.
+    painting_ = Painting::OnScreen;
+    Repaint(rect());
+    return;
+  }
   // Making the window may move the keyboard focus on; it stays here.
   const bool focused = window()->focusWidget() == this;
   setAttribute(Qt::WA_NativeWindow);
@@ -171,8 +196,12 @@ void CopyOpaque(const QImage& picture, const QRect& r, const QImage& target, QPo
 void BoardView::paintEvent(QPaintEvent* event) {
   FinishDrawing();
   if (PaintsOnScreen()) {
-    if (x_->Suits(static_cast<uint32_t>(winId()))) {
+    if (x_ && x_->Suits(static_cast<uint32_t>(winId()))) {
       PaintOnScreen({event->region().begin(), event->region().end()});
+      return;
+    }
+    if (wl_) {
+      PaintOnWayland(event->region());
       return;
     }
     LeaveScreen();  // painted through Qt at the next turn of the event loop
@@ -226,11 +255,47 @@ void BoardView::PaintOnScreen(const std::vector<QRect>& rects) {
   });
 }
 
+// The same picture in a buffer of the board's own Wayland surface: the
+// changed rows copied as they are (the buffer's pixels are ours, with no
+// alpha), the rest of the area filled, the cursor on top.
+void BoardView::PaintOnWayland(const QRegion& region) {
+  FinishDrawing();
+  QRegion area;
+  QWidget* top = window();
+  QWindow* handle = top->windowHandle();
+  if (handle == nullptr) return;
+  // Where Qt draws a frame of its own the window's surface holds it too.
+  const QPoint at = mapTo(top, QPoint(0, 0)) +
+                    QPoint(handle->frameMargins().left(), handle->frameMargins().top());
+  uint32_t* pixels = wl_->Begin(handle, at, size(), region, area);
+  if (pixels == nullptr) return;
+  QImage target(reinterpret_cast<uchar*>(pixels), width(), height(), width() * 4,
+                QImage::Format_RGB32);
+  const QRegion shown = area & picture_.rect();
+  for (const QRect& r : shown) {
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      std::copy_n(reinterpret_cast<const uint32_t*>(picture_.constScanLine(row)) + r.left(),
+                  r.width(), pixels + static_cast<size_t>(row) * width() + r.left());
+    }
+  }
+  QPainter painter(&target);
+  painter.setCompositionMode(QPainter::CompositionMode_Source);
+  for (const QRect& r : area - shown) painter.fillRect(r, palette().color(QPalette::Window));
+  // Where the area ends the buffer shows the cursor already.
+  const auto [dark, light] = CursorBands(area.boundingRect());
+  for (const QRect& r : dark) painter.fillRect(r, QColor(kCursorDarkColour));
+  for (const QRect& r : light) painter.fillRect(r, QColor(kCursorColour));
+  painter.end();
+  wl_->Commit(region);
+}
+
 void BoardView::SetCursorOutline(std::optional<CursorOutline> outline) {
   if (outline == cursor_) return;
-  if (cursor_) update(cursor_->Area());
+  QRegion changed;
+  if (cursor_) changed += cursor_->Area();
   cursor_ = outline;
-  if (cursor_) update(cursor_->Area());
+  if (cursor_) changed += cursor_->Area();
+  Repaint(changed);
 }
 
 namespace {

@@ -35,6 +35,7 @@
 #include "input/pointer.h"
 #include "shell/board_accessible.h"
 #include "shell/damage.h"
+#include "shell/wl_picture.h"
 #include "shell/x_picture.h"
 
 namespace varnelle {
@@ -123,11 +124,14 @@ class BoardView : public QWidget {
   void PaintCursor(const QRect& area,
                    const std::function<void(const QRegion&, QRgb)>& fill) const;
   void PaintOnScreen(const std::vector<QRect>& rects);
+  void PaintOnWayland(const QRegion& region);
   void LeaveScreen();
   void GoOnScreen();
 
   void UpdateDamage();
-  std::unique_ptr<XPicture> x_;  // the picture's memory, shared with the X server
+  void Repaint(const QRegion& region);
+  std::unique_ptr<XPicture> x_;    // the picture's memory, shared with the X server
+  std::unique_ptr<WlPicture> wl_;  // the board's own buffers on Wayland
   // Through Qt until the first paint has queued GoOnScreen; through Qt for
   // good when the server shares no memory (x_ is null) or cannot show our
   // pixels (x_ keeps the picture until it is next resized).
