@@ -282,9 +282,9 @@ void BoardView::PaintOnWayland(const QRegion& region) {
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   for (const QRect& r : area - shown) painter.fillRect(r, palette().color(QPalette::Window));
   // Where the area ends the buffer shows the cursor already.
-  const auto [dark, light] = CursorBands(area.boundingRect());
-  for (const QRect& r : dark) painter.fillRect(r, QColor(kCursorDarkColour));
-  for (const QRect& r : light) painter.fillRect(r, QColor(kCursorColour));
+  PaintCursor(area.boundingRect(), [&](const QRegion& band, QRgb colour) {
+    for (const QRect& r : band) painter.fillRect(r, QColor(colour));
+  });
   painter.end();
   wl_->Commit(region);
 }

@@ -11,6 +11,9 @@
 // server (XPicture) and, after the window's first frame, the view paints on
 // screen itself: the server copies the changed pixels straight into the
 // board's own window, and the board takes no room in Qt's backing store.
+// On Wayland the view, after the window's first frame, copies the changed
+// pixels into the buffers of a surface of its own over the board's place
+// (WlPicture), and Qt's backing store no longer paints the board.
 // A present adds its rectangle to the damage of the running event; when the
 // event loop runs again the damage goes to the screen at once (to Qt as one
 // update when Qt paints), exactly the changed rectangles, so a move that
@@ -69,7 +72,7 @@ class BoardView : public QWidget {
   // read (the game draws a move's cells together, in memory order).
   std::function<void()> finishDrawing;
   // Whether the view paints on screen itself, from memory the X server
-  // shares, rather than through Qt.
+  // shares or into its own Wayland surface, rather than through Qt.
   bool PaintsOnScreen() const { return painting_ == Painting::OnScreen; }
   // Whether the X server may still be reading pixels the view asked it to
   // show: until its word comes through the event loop, or BeforeDrawing.
@@ -121,8 +124,7 @@ class BoardView : public QWidget {
   std::pair<QRegion, QRegion> CursorBands(const QRect& area) const;
   // Paints the cursor's bands within area through fill(region, colour): the
   // one painting of the cursor, through Qt and on screen alike.
-  void PaintCursor(const QRect& area,
-                   const std::function<void(const QRegion&, QRgb)>& fill) const;
+  void PaintCursor(const QRect& area, const std::function<void(const QRegion&, QRgb)>& fill) const;
   void PaintOnScreen(const std::vector<QRect>& rects);
   void PaintOnWayland(const QRegion& region);
   void LeaveScreen();

@@ -215,6 +215,8 @@ struct OnWayland : ::testing::TestWithParam<Look> {
 
 TEST_P(OnWayland, PictureAfterStartCascadeAndLossPlayedWithThePointer) {
   EXPECT_EQ(Differing(Shown()), 0) << "after start";
+  // The pixels below come from the board's own surface, not Qt's.
+  EXPECT_TRUE(window->boardView()->PaintsOnScreen());
 
   Deal(testing::OneMineExpertBoard());
   Click(0);
