@@ -28,22 +28,25 @@ REPO = sys.argv[1]
 BUILD = sys.argv[2] if len(sys.argv) > 2 else os.path.join(REPO, "build")
 SITE = os.path.join(REPO, "out", "web")
 SEED = (12345, 67890)
-RUNS = 15
+RUNS = 21
+# Moves made before the timed ones, so that the engine has compiled the
+# core's hot code with its optimising tier, as the native side's is.
+WARM_UP = 10
 
 
 def native(program, pattern, repetitions):
-    """Milliseconds by benchmark name (the median of the repetitions)."""
+    """Milliseconds by benchmark name: a list of the repetitions' times."""
     out = subprocess.run([os.path.join(BUILD, "bench", program), "--benchmark_filter=" + pattern,
                           "--benchmark_format=json",
                           "--benchmark_repetitions=%d" % repetitions],
                          check=True, capture_output=True, text=True).stdout
     result = {}
     for b in json.loads(out)["benchmarks"]:
-        if repetitions > 1 and b.get("aggregate_name") != "median":
+        if b.get("run_type") == "aggregate":
             continue
         name = b["run_name"].split("/iterations:")[0].split("/manual_time")[0]
         scale = {"ms": 1, "us": 1e-3, "ns": 1e-6}[b["time_unit"]]
-        result[name] = b["real_time"] * scale
+        result.setdefault(name, []).append(b["real_time"] * scale)
     return result
 
 
@@ -59,7 +62,7 @@ def page_moves(b, server, edition):
         t = b.run("""
             const v = Module.varnelle, runs = arguments[0], seed = arguments[1], out = [];
             const x = board.width / 2 + 0.5, y = board.height * 0.6 + 0.5;
-            for (let i = 0; i < runs; ++i) {
+            for (let i = -arguments[2]; i < runs; ++i) {
               v.call('vn_test_fix', null, ['number','number','number','number','number'],
                      [seed[0], seed[1], 12, 34, 56]);
               v.runItem(v.items.Menu_Game_New);
@@ -69,10 +72,10 @@ def page_moves(b, server, edition):
               Module.ccall('vn_release', null, [], []);
               const t1 = performance.now();
               v.flush();
-              out.push([t1 - t0, performance.now() - t0]);
+              if (i >= 0) out.push([t1 - t0, performance.now() - t0]);
               if (v.call('vn_test_state', 'number', [], []) !== 2) return null;
             }
-            return out;""", RUNS, list(SEED))
+            return out;""", RUNS, list(SEED), WARM_UP)
         if t is None:
             raise SystemExit("the page's click did not win (%s)" % name)
         times["%s/%d" % (name, edition)] = (statistics.median(c for c, _ in t),
@@ -103,17 +106,21 @@ def folder_size():
 
 
 def main():
+    before = native("front_end_moves_bench", ".", 7)
     b = browser.start_or_skip()
     server = browser.Server(SITE)
     try:
         web = {}
         for edition in (0, 1):
             web.update(page_moves(b, server, edition))
+        after = native("front_end_moves_bench", ".", 7)
         ready = [page_ready(b, server, e) for e in (0, 1)]
     finally:
         b.close()
         server.close()
-    moves = native("front_end_moves_bench", ".", 5)
+    # The native moves before and after the page's, so that both sides see
+    # the same machine: the median of all repetitions.
+    moves = {k: statistics.median(v + after[k]) for k, v in before.items()}
     print("| move on 50 x 50 at scale 3 | edition | native core | page: core | ratio (target <= 2) "
           "| page: core and canvas | ratio |")
     print("|---|---|---|---|---|---|---|")
@@ -127,7 +134,8 @@ def main():
     desktop = {}
     if os.environ.get("DISPLAY"):
         try:
-            desktop = native("startup_bench", "Startup/./beginner", 1)
+            desktop = {k: statistics.median(v) for k, v in
+                       native("startup_bench", "Startup/./beginner", 1).items()}
         except subprocess.CalledProcessError as e:
             print("startup_bench failed: %s" % e)
     print()

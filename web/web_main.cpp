@@ -3,6 +3,7 @@
 // keyboard cursor and the screen reader's words have become.
 
 #include <emscripten/emscripten.h>
+#include <wasm_simd128.h>
 
 #include <cstdio>
 #include <memory>
@@ -15,12 +16,12 @@
 #include "render/frame.h"
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
+#include "rules/menu_tree.h"
 #include "rules/options.h"
 #include "settings/records.h"
 #include "settings/settings.h"
 #include "settings/settings_texts.h"
 #include "shell/dialogs/dialog_texts.h"
-#include "rules/menu_tree.h"
 #include "web/page_calls.h"
 #include "web/web_platform.h"
 #include "wiring/menu_command.h"
@@ -245,16 +246,28 @@ EMSCRIPTEN_KEEPALIVE void vn_key(int command) {
 
 // The canvas's copy of the picture: RGBA bytes (0xAABBGGRR read as a
 // word). Brings rectangle (x, y, w, h) of the sw x sh picture up to date
-// and returns the copy, which the page shows without another copy.
+// and returns the copy, which the page shows without another copy. The
+// copy keeps its place while the picture's size stays, so the canvas's
+// view of it stays valid and a move allocates nothing.
 EMSCRIPTEN_KEEPALIVE const uint32_t* vn_canvas_pixels(const uint32_t* pixels, int sw, int sh, int x,
                                                       int y, int w, int h) {
   static std::vector<uint32_t> rgba;
   const size_t size = static_cast<size_t>(sw) * sh;
   if (rgba.size() != size) rgba.assign(size, 0xFF000000u);
+  // Each pixel's bytes B, G, R, 0 become R, G, B, 255: one byte shuffle
+  // for four pixels at a time.
+  const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
   for (int row = y; row < y + h; ++row) {
     const uint32_t* from = pixels + static_cast<size_t>(row) * sw + x;
     uint32_t* to = rgba.data() + static_cast<size_t>(row) * sw + x;
-    for (int i = 0; i < w; ++i) {
+    int i = 0;
+    for (; i + 4 <= w; i += 4) {
+      const v128_t p = wasm_v128_load(from + i);
+      const v128_t q =
+          wasm_i8x16_shuffle(p, p, 2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+      wasm_v128_store(to + i, wasm_v128_or(q, opaque));
+    }
+    for (; i < w; ++i) {
       const uint32_t p = from[i];  // 0x00RRGGBB
       to[i] = 0xFF000000u | ((p & 0xFFu) << 16) | (p & 0xFF00u) | ((p >> 16) & 0xFFu);
     }
