@@ -60,30 +60,43 @@ struct ShownMenu {
 };
 
 // clang-format off
+// Both editions' Game menus start and end alike; between them sit the sound
+// and the refresh option, in each edition's order.
+const std::vector<ShownEntry> kGameStart = {
+    {"Menu_Game_New", "スタート(&N)", "F2", false},
+    {"Menu_Game_Sep1", "-", "", false},
+    {"Menu_Game_Begin", "初級(&B)", "", true},
+    {"Menu_Game_Imme", "中級(&I)", "", true},
+    {"Menu_Game_Expert", "上級(&E)", "", true},
+    {"Menu_Game_Change", "盤面の変更(&C)...", "", true},
+    {"Menu_Game_Sep2", "-", "", false},
+    {"Menu_Game_High", "ハイスコア(&T)...", "", false},
+    {"Menu_Game_Sep3", "-", "", false},
+    {"Menu_Game_BombVisi", "爆弾の非表示(&V)", "", true},
+    {"Menu_Game_Sep4", "-", "", false}};
+const std::vector<ShownEntry> kGameEnd = {
+    {"Menu_Game_Sep6", "-", "", false},
+    {"Menu_Game_CTRLLOCK", "CTRLキーロック(&L)", "", true},
+    {"Menu_Game_Sep7", "-", "", false},
+    {"Menu_Game_Exit", "Varnelleの終了(&X)", "", false}};
+const ShownMenu kTimesMenu = {"倍率(&T)", {
+    {"Menu_Times_Mono", "等倍(&M)", "", true},
+    {"Menu_Times_Di", "２倍(&D)", "", true},
+    {"Menu_Times_Tri", "３倍(&T)", "", true}}};
+
+std::vector<ShownEntry> GameMenu(const std::vector<ShownEntry>& middle) {
+  std::vector<ShownEntry> all = kGameStart;
+  all.insert(all.end(), middle.begin(), middle.end());
+  all.insert(all.end(), kGameEnd.begin(), kGameEnd.end());
+  return all;
+}
+
 const std::vector<ShownMenu> kMenusA = {
-    {"ゲーム(&G)", {
-        {"Menu_Game_New", "スタート(&N)", "F2", false},
-        {"Menu_Game_Sep1", "-", "", false},
-        {"Menu_Game_Begin", "初級(&B)", "", true},
-        {"Menu_Game_Imme", "中級(&I)", "", true},
-        {"Menu_Game_Expert", "上級(&E)", "", true},
-        {"Menu_Game_Change", "盤面の変更(&C)...", "", true},
-        {"Menu_Game_Sep2", "-", "", false},
-        {"Menu_Game_High", "ハイスコア(&T)...", "", false},
-        {"Menu_Game_Sep3", "-", "", false},
-        {"Menu_Game_BombVisi", "爆弾の非表示(&V)", "", true},
-        {"Menu_Game_Sep4", "-", "", false},
+    {"ゲーム(&G)", GameMenu({
         {"Menu_Game_Sound", "音を鳴らす(&S)", "", true},
         {"Menu_Game_Sep5", "-", "", false},
-        {"Menu_Game_AutoRef", "画面の自動ﾘﾌﾚｯｼｭ(&R)", "", true},
-        {"Menu_Game_Sep6", "-", "", false},
-        {"Menu_Game_CTRLLOCK", "CTRLキーロック(&L)", "", true},
-        {"Menu_Game_Sep7", "-", "", false},
-        {"Menu_Game_Exit", "Varnelleの終了(&X)", "", false}}},
-    {"倍率(&T)", {
-        {"Menu_Times_Mono", "等倍(&M)", "", true},
-        {"Menu_Times_Di", "２倍(&D)", "", true},
-        {"Menu_Times_Tri", "３倍(&T)", "", true}}},
+        {"Menu_Game_AutoRef", "画面の自動ﾘﾌﾚｯｼｭ(&R)", "", true}})},
+    kTimesMenu,
     {"ヘルプ(&H)", {
         {"Menu_Help_AutoPilot", "自動操縦(&P)", "F4", false},
         {"Menu_Help_Sep1", "-", "", false},
@@ -93,29 +106,11 @@ const std::vector<ShownMenu> kMenusA = {
 };
 
 const std::vector<ShownMenu> kMenusB = {
-    {"ゲーム(&G)", {
-        {"Menu_Game_New", "スタート(&N)", "F2", false},
-        {"Menu_Game_Sep1", "-", "", false},
-        {"Menu_Game_Begin", "初級(&B)", "", true},
-        {"Menu_Game_Imme", "中級(&I)", "", true},
-        {"Menu_Game_Expert", "上級(&E)", "", true},
-        {"Menu_Game_Change", "盤面の変更(&C)...", "", true},
-        {"Menu_Game_Sep2", "-", "", false},
-        {"Menu_Game_High", "ハイスコア(&T)...", "", false},
-        {"Menu_Game_Sep3", "-", "", false},
-        {"Menu_Game_BombVisi", "爆弾の非表示(&V)", "", true},
-        {"Menu_Game_Sep4", "-", "", false},
+    {"ゲーム(&G)", GameMenu({
         {"Menu_Game_AllOpen", "一気に開く(&O)", "", true},
         {"Menu_Game_Sep5", "-", "", false},
-        {"Menu_Game_Sound", "音を鳴らす(&S)", "", true},
-        {"Menu_Game_Sep6", "-", "", false},
-        {"Menu_Game_CTRLLOCK", "CTRLキーロック(&L)", "", true},
-        {"Menu_Game_Sep7", "-", "", false},
-        {"Menu_Game_Exit", "Varnelleの終了(&X)", "", false}}},
-    {"倍率(&T)", {
-        {"Menu_Times_Mono", "等倍(&M)", "", true},
-        {"Menu_Times_Di", "２倍(&D)", "", true},
-        {"Menu_Times_Tri", "３倍(&T)", "", true}}},
+        {"Menu_Game_Sound", "音を鳴らす(&S)", "", true}})},
+    kTimesMenu,
     {"ヘルプ(&H)", {
         {"Menu_Help_AutoPilot", "自動操縦(&P)", "F4", false},
         {"Menu_Help_Sep1", "-", "", false},
