@@ -33,13 +33,13 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/local_clock.h"
 #include "render/frame.h"
 #include "rules/board.h"
 #include "rules/game.h"
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
 #include "shell/game_window.h"
-#include "desktop/local_clock.h"
 
 #if __has_include(<xcb/xcb.h>) && __has_include(<QtGui/qguiapplication_platform.h>)
 #include <QtGui/qguiapplication_platform.h>

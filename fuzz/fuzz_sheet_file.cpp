@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     varnelle::InstallRenderHooks(game, renderer);
     varnelle::NewGame(game);
     for (int16_t p = 0; p < game.board.CellCount; p += 7) varnelle::CycleMark(game, p);
-    for (int16_t p = 3; p < game.board.CellCount && game.GameState == varnelle::GameState::Playing; p += 5) {
+    for (int16_t p = 3; p < game.board.CellCount && game.GameState == varnelle::GameState::Playing;
+         p += 5) {
       if (game.board.CellMark[p] == varnelle::CellMark::None) varnelle::OpenCell(game, p);
     }
     varnelle::NewGame(game);  // the file is read again

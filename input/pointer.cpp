@@ -14,8 +14,8 @@ PixelRect FaceHitArea(const Game& game) {
 }
 
 int ChangedCellCount(const Game& game) {
-  const bool minesShown =
-      (game.GameState == GameState::Lost && !game.MinesHiddenAtLoss) || game.GameState == GameState::Won;
+  const bool minesShown = (game.GameState == GameState::Lost && !game.MinesHiddenAtLoss) ||
+                          game.GameState == GameState::Won;
   return game.OpenedCount + (minesShown ? game.board.MineCount : 0);
 }
 

@@ -34,20 +34,20 @@ inline constexpr int NameLength = 40;
 // The one list of the hooks, as HOOK(name, signature): it declares the
 // members of GameHooks and drives GameHooks::ForEach, so a hook cannot be
 // added to one and missed by the other.
-#define VARNELLE_GAME_HOOKS(HOOK)                                   \
-  HOOK(ShowOpenedCell, void(int16_t cell))                          \
+#define VARNELLE_GAME_HOOKS(HOOK)                                           \
+  HOOK(ShowOpenedCell, void(int16_t cell))                                  \
   HOOK(ShowCellMark, void(int16_t cell, CellMark newMark, int16_t overlay)) \
-  HOOK(ShowClosedCell, void(int16_t cell))                          \
-  HOOK(DrawFace, void(int16_t face))                                \
-  HOOK(DrawCounters, void())                                        \
-  HOOK(RepaintStatusPanel, void())                                  \
-  HOOK(RepaintWindow, void())                                       \
-  HOOK(PaintNewBoard, void())                                       \
-  HOOK(RefreshSurface, void())                                      \
-  HOOK(SheetLoad, void())                                           \
-  HOOK(LoadSettings, void())                                        \
-  HOOK(FillCornerTable, void())                                     \
-  HOOK(PlaySoundCue, void(int16_t cue, bool soundOn))               \
+  HOOK(ShowClosedCell, void(int16_t cell))                                  \
+  HOOK(DrawFace, void(int16_t face))                                        \
+  HOOK(DrawCounters, void())                                                \
+  HOOK(RepaintStatusPanel, void())                                          \
+  HOOK(RepaintWindow, void())                                               \
+  HOOK(PaintNewBoard, void())                                               \
+  HOOK(RefreshSurface, void())                                              \
+  HOOK(SheetLoad, void())                                                   \
+  HOOK(LoadSettings, void())                                                \
+  HOOK(FillCornerTable, void())                                             \
+  HOOK(PlaySoundCue, void(int16_t cue, bool soundOn))                       \
   HOOK(CheckBestTime, void(int16_t time))
 
 struct GameHooks {
@@ -146,6 +146,7 @@ struct Game {
   const EditionTraits& Traits() const { return traits_; }
   // Lost or won: only a new game starts play again.
   bool Ended() const { return GameState == GameState::Lost || GameState == GameState::Won; }
+
  private:
   const EditionTraits& traits_;
 };

@@ -47,7 +47,7 @@ else
     xvfb xdotool x11-utils imagemagick libsm-dev
     sway grim wtype qt6-wayland
     desktop-file-utils appstream build-essential dpkg-dev debhelper file lintian groff-base
-    clang-14 libclang-rt-14-dev
+    clang-14 libclang-rt-14-dev clang-format-14
     emscripten node-acorn chromium chromium-driver python3-selenium
     orca at-spi2-core python3-pyatspi speech-dispatcher dbus-daemon openbox
   )

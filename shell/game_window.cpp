@@ -329,9 +329,8 @@ void GameWindow::KeepOnScreen() {
   // manager's frame, once there, is fitted by the show event.
   const QRect area = s->availableGeometry();
   const QRect frame = frameGeometry();
-  const Position fitted =
-      FitOnScreen({area.x(), area.y(), area.width(), area.height()},
-                  {frame.x(), frame.y(), frame.width(), frame.height()});
+  const Position fitted = FitOnScreen({area.x(), area.y(), area.width(), area.height()},
+                                      {frame.x(), frame.y(), frame.width(), frame.height()});
   if (QPoint(fitted.x, fitted.y) != pos()) move(fitted.x, fitted.y);
 }
 

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "rules/platform.h"
 #include "desktop/local_clock.h"
+#include "rules/platform.h"
 
 namespace varnelle {
 

@@ -49,7 +49,9 @@ TEST_P(EndedGameTest, ChangesNothingNotEvenTheTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(States, EndedGameTest, ::testing::Values(GameState::Lost, GameState::Won),
-                         [](const auto& info) { return info.param == GameState::Lost ? "Lost" : "Won"; });
+                         [](const auto& info) {
+                           return info.param == GameState::Lost ? "Lost" : "Won";
+                         });
 
 struct PenaltyCase {
   const char* name;

@@ -35,7 +35,8 @@ class PilotGame : public FakeGame {
 
   int16_t CountOpened() const {
     int16_t n = 0;
-    for (int16_t i = 0; i < game.board.CellCount; ++i) n += game.board.CellOpen[i] == CellOpen::Opened;
+    for (int16_t i = 0; i < game.board.CellCount; ++i)
+      n += game.board.CellOpen[i] == CellOpen::Opened;
     return n;
   }
 };

@@ -151,14 +151,15 @@ TEST_P(FaceRelease, RepaintsOnlyWhenManyCellsChanged) {
   EXPECT_EQ(game.GameState, GameState::Playing);
 }
 
-INSTANTIATE_TEST_SUITE_P(Beginner, FaceRelease,
-                         ::testing::Values(ThresholdCase{"Playing32", GameState::Playing, false, 32, false},
-                                           ThresholdCase{"Playing33", GameState::Playing, false, 33, true},
-                                           ThresholdCase{"LostMinesShown26", GameState::Lost, false, 26, true},
-                                           ThresholdCase{"LostMinesShown25", GameState::Lost, false, 25, false},
-                                           ThresholdCase{"LostMinesHidden32", GameState::Lost, true, 32, false},
-                                           ThresholdCase{"Won26", GameState::Won, false, 26, true}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Beginner, FaceRelease,
+    ::testing::Values(ThresholdCase{"Playing32", GameState::Playing, false, 32, false},
+                      ThresholdCase{"Playing33", GameState::Playing, false, 33, true},
+                      ThresholdCase{"LostMinesShown26", GameState::Lost, false, 26, true},
+                      ThresholdCase{"LostMinesShown25", GameState::Lost, false, 25, false},
+                      ThresholdCase{"LostMinesHidden32", GameState::Lost, true, 32, false},
+                      ThresholdCase{"Won26", GameState::Won, false, 26, true}),
+    testing::CaseName());
 
 class PointerRows : public ::testing::TestWithParam<testing::EditionRow> {};
 

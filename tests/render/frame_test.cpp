@@ -138,18 +138,17 @@ TEST_P(FullPaint, OverwritesEveryPixelWithTheGrownScale1Picture) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Frame, FullPaint,
-                         ::testing::Values(FullPaintCase{"A_9x6_Scale1", &kEditions[0], 9, 6, 1},
-                                           FullPaintCase{"A_9x6_Scale2", &kEditions[0], 9, 6, 2},
-                                           FullPaintCase{"A_31x16_Scale3", &kEditions[0], 31, 16, 3},
-                                           FullPaintCase{"B_9x6_Scale1", &kEditions[1], 9, 6, 1},
-                                           FullPaintCase{"B_9x6_Scale2", &kEditions[1], 9, 6, 2},
-                                           FullPaintCase{"B_31x16_Scale3", &kEditions[1], 31, 16, 3},
-                                           FullPaintCase{"Mixed_9x6_Scale2", &testing::kMixedTraits,
-                                                         9, 6, 2},
-                                           FullPaintCase{"Mixed_31x16_Scale3",
-                                                         &testing::kMixedTraits, 31, 16, 3}),
-                         testing::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Frame, FullPaint,
+    ::testing::Values(FullPaintCase{"A_9x6_Scale1", &kEditions[0], 9, 6, 1},
+                      FullPaintCase{"A_9x6_Scale2", &kEditions[0], 9, 6, 2},
+                      FullPaintCase{"A_31x16_Scale3", &kEditions[0], 31, 16, 3},
+                      FullPaintCase{"B_9x6_Scale1", &kEditions[1], 9, 6, 1},
+                      FullPaintCase{"B_9x6_Scale2", &kEditions[1], 9, 6, 2},
+                      FullPaintCase{"B_31x16_Scale3", &kEditions[1], 31, 16, 3},
+                      FullPaintCase{"Mixed_9x6_Scale2", &testing::kMixedTraits, 9, 6, 2},
+                      FullPaintCase{"Mixed_31x16_Scale3", &testing::kMixedTraits, 31, 16, 3}),
+    testing::CaseName());
 
 TEST(Frame, FaceAndCounterPositionsOnTheBeginnerBoard) {
   EXPECT_EQ(FacePosition(Board{}), (PixelRect{45, 11, 20, 22}));

@@ -25,7 +25,8 @@ namespace varnelle::testing {
 // values that encode sprite, row and column, so that any misplaced copy
 // shows up. White where nothing is read.
 inline Surface SyntheticSheet(const EditionTraits& traits, uint32_t salt = 0) {
-  Surface s(kSheetWidth, traits.ledCounters ? kSheetHeightWithLed : kSheetHeightWithoutLed, 0xFFFFFF);
+  Surface s(kSheetWidth, traits.ledCounters ? kSheetHeightWithLed : kSheetHeightWithoutLed,
+            0xFFFFFF);
   // Scrambled, so that a wrong XOR followed by an OR cannot happen to give
   // the right colour; never black.
   const auto code = [salt](int kind, int a, int b, int c) {

@@ -60,7 +60,8 @@ TEST_P(FirstNewGame, AppliesDefaultsThenPaintsAsTheRowSays) {
   };
   NewGame(game);
   Lines expected = FirstStartLog(t);
-  if (t.newBoardPaint == NewBoardPaint::FreshPictureFirst) expected.push_back("PaintNewBoard mines=0");
+  if (t.newBoardPaint == NewBoardPaint::FreshPictureFirst)
+    expected.push_back("PaintNewBoard mines=0");
   if (t.newGameShowsWindow) expected.push_back("ShowWindow");
   if (t.newBoardPaint == NewBoardPaint::WholeWindowAfter) expected.push_back("RepaintWindow");
   EXPECT_EQ(platform.log, expected);

@@ -155,9 +155,10 @@ TEST_F(PlayFixture, MarkCycleReturnsToNoMarkAndRestoresTheCount) {
     EXPECT_EQ(game.MinesLeft, counts[i]);
   }
   EXPECT_EQ(game.board.CellMark[7], CellMark::None);
-  EXPECT_EQ(platform.log, (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 7 new=flag overlay=0 mark=none",
-                                 "PlaySoundCue 4 on=0", "ShowCellMark 7 new=question overlay=0 mark=flag",
-                                 "PlaySoundCue 4 on=0", "ShowCellMark 7 new=none overlay=0 mark=question"}));
+  EXPECT_EQ(platform.log,
+            (Lines{"PlaySoundCue 4 on=0", "ShowCellMark 7 new=flag overlay=0 mark=none",
+                   "PlaySoundCue 4 on=0", "ShowCellMark 7 new=question overlay=0 mark=flag",
+                   "PlaySoundCue 4 on=0", "ShowCellMark 7 new=none overlay=0 mark=question"}));
 }
 
 TEST_F(PlayFixture, SoundCuesCarryTheSoundCheckMark) {
@@ -192,9 +193,10 @@ TEST_P(PlayRows, RefreshesAfterEachStepOfAMoveWhereTheRowDoes) {
 
   platform.log.clear();
   OpenCell(game, 20);  // a mine: refresh after it and after the reveal
-  Lines expected = {"DrawFace 2", "PlaySoundCue 2 on=0", "ShowOpenedCell 20 open=closed mark=none",
-                    "RefreshSurface", "DrawFace 3", "ShowCellMark 24 new=none overlay=1 mark=none",
-                    "RefreshSurface"};
+  Lines expected = {
+      "DrawFace 2",     "PlaySoundCue 2 on=0", "ShowOpenedCell 20 open=closed mark=none",
+      "RefreshSurface", "DrawFace 3",          "ShowCellMark 24 new=none overlay=1 mark=none",
+      "RefreshSurface"};
   if (!t.refreshesEachStep) std::erase(expected, "RefreshSurface");
   EXPECT_EQ(platform.log, expected);
   EXPECT_EQ(game.ExplodedCell, t.recordsExplodedCell ? 20 : kNoCell);

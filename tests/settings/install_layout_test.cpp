@@ -1,6 +1,8 @@
 // Where an installed program keeps its settings and finds its data, asked of
 // real folders by an unprivileged user (as root, the test takes the user
 // nobody for the question: root may write anywhere), and by root itself.
+#include "settings/install_layout.h"
+
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -14,7 +16,6 @@
 
 #include "rules/lifecycle.h"
 #include "settings/settings.h"
-#include "settings/install_layout.h"
 #include "tests/support/fake_platform.h"
 
 namespace varnelle {

@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "rules/menu_tree.h"
 #include "shell/board_accessible.h"
 #include "shell/game_window.h"
 #include "shell/key_map.h"
-#include "rules/menu_tree.h"
 
 namespace varnelle {
 namespace {

@@ -23,10 +23,10 @@
 
 #include "autopilot/autopilot.h"
 #include "rules/lifecycle.h"
+#include "rules/menu_tree.h"
 #include "rules/options.h"
 #include "rules/presets.h"
 #include "shell/game_window.h"
-#include "rules/menu_tree.h"
 #include "shell/program.h"
 #include "tests/dialogs/modal.h"
 #include "tests/support/case_names.h"

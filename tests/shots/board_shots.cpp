@@ -109,7 +109,8 @@ void Shoot(Edition edition, int scale, bool lose, const QString& path) {
     OpenCell(g, neighbour(targets[23], 5));
   } else {
     for (int16_t c = 0; c < g.board.CellCount; ++c)
-      if (!IsMined(g.board, c) && g.board.CellOpen[c] == CellOpen::Closed && g.GameState == GameState::Playing)
+      if (!IsMined(g.board, c) && g.board.CellOpen[c] == CellOpen::Closed &&
+          g.GameState == GameState::Playing)
         OpenCell(g, c);
   }
   PointerRelease(g);

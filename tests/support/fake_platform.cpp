@@ -113,18 +113,24 @@ std::vector<std::string> FakePlatform::LogStartingWith(const std::string& prefix
 
 std::string_view NameOf(GameState state) {
   switch (state) {
-    case GameState::Playing: return "playing";
-    case GameState::Lost: return "lost";
-    case GameState::Won: return "won";
+    case GameState::Playing:
+      return "playing";
+    case GameState::Lost:
+      return "lost";
+    case GameState::Won:
+      return "won";
   }
   return "?";
 }
 
 std::string_view NameOf(CellMark mark) {
   switch (mark) {
-    case CellMark::None: return "none";
-    case CellMark::Flag: return "flag";
-    case CellMark::Question: return "question";
+    case CellMark::None:
+      return "none";
+    case CellMark::Flag:
+      return "flag";
+    case CellMark::Question:
+      return "question";
   }
   return "?";
 }

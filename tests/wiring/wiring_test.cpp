@@ -45,9 +45,7 @@ class Wiring : public ::testing::TestWithParam<Edition> {
   Renderer renderer;
 };
 
-TEST_P(Wiring, AFreshGameHasEveryHookUnwired) {
-  EXPECT_EQ(UnwiredHooks(game.hooks), EveryHook());
-}
+TEST_P(Wiring, AFreshGameHasEveryHookUnwired) { EXPECT_EQ(UnwiredHooks(game.hooks), EveryHook()); }
 
 TEST_P(Wiring, ReplacingOneHookTakesOnlyItsName) {
   game.hooks.DrawCounters = [] {};
@@ -97,8 +95,8 @@ struct World {
     platform.images[std::string(text::kSheetFile)] = sheet;
     InstallGameHooks(game, renderer);
     NewGame(game);
-    testing::SetBoardFromPicture(game, {"o.......", "........", "........", "........",
-                                        "........", "........", ".*......", "......*X"});
+    testing::SetBoardFromPicture(game, {"o.......", "........", "........", "........", "........",
+                                        "........", ".*......", "......*X"});
     PaintNewBoard(game, renderer);
     RepaintWindow(game, renderer);
     std::fill_n(renderer.surface.Data(), renderer.surface.Width() * renderer.surface.Height(), 0);
@@ -140,8 +138,8 @@ void PrintTo(const Outcome& o, std::ostream* os) {
     for (const uint32_t p : v) h = h * 1000003u + p;
     return h;
   };
-  *os << "surface " << sum(o.surface) << ", sheet " << sum(o.sheet) << ", waves "
-      << o.waves.size() << ", messages " << o.messages.size() << ", log:";
+  *os << "surface " << sum(o.surface) << ", sheet " << sum(o.sheet) << ", waves " << o.waves.size()
+      << ", messages " << o.messages.size() << ", log:";
   for (const std::string& line : o.log) *os << "\n  " << line;
 }
 
