@@ -149,9 +149,19 @@
 
   // --- the window --------------------------------------------------------
 
+  // The page's own caption changes at once; the tab's title, which asks
+  // the browser's window to change, once the event is over (a move's work
+  // ends with its picture on the canvas, not with the browser's tab).
+  var titleDue = false;
   function setCaption(text) {
-    $("caption").textContent = text;
-    document.title = text;
+    var caption = $("caption");
+    if (caption.textContent !== text) caption.textContent = text;
+    if (titleDue) return;
+    titleDue = true;
+    queueMicrotask(function () {
+      titleDue = false;
+      if (document.title !== caption.textContent) document.title = caption.textContent;
+    });
   }
 
   function setFrame(w, h, border) {
