@@ -129,7 +129,11 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   view_->describeCell = [this](int row, int column) { return DescribeCell(row, column); };
   connect(&frameWatch_, &QTimer::timeout, this, [this] {
     KeepTitleBarOnScreen();
-    if (--frameLooks_ <= 0) frameWatch_.stop();
+    // The looks are counted from the moment the frame is known; a busy
+    // window manager may take seconds to draw it, and without one there is
+    // none to wait for.
+    const bool framed = frameGeometry() != geometry();
+    if (--frameWaits_ <= 0 || (framed && --frameLooks_ <= 0)) frameWatch_.stop();
   });
   view_->setFocus();
   // Only an X server asks a window to draw again what another window
@@ -443,7 +447,8 @@ void GameWindow::hideEvent(QHideEvent* event) {
 void GameWindow::showEvent(QShowEvent* event) {
   QMainWindow::showEvent(event);
   KeepOnScreen();
-  frameLooks_ = 100;  // five seconds
+  frameLooks_ = 100;  // five seconds once framed
+  frameWaits_ = 600;  // thirty seconds at most
   frameWatch_.start(50);
   if (contentLost_ && !isMinimized()) Exposed();
 }

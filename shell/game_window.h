@@ -120,6 +120,7 @@ class GameWindow : public QMainWindow {
   // Looks for the window manager's frame for a moment after each show.
   QTimer frameWatch_;
   int frameLooks_ = 0;
+  int frameWaits_ = 0;
   KeyCursor cursor_;
   int clientWidth_ = 100;
   int clientHeight_ = 100;
