@@ -88,8 +88,16 @@ void BoardView::UpdateDamage() {
     PaintOnScreen(rects);
     return;
   }
+  // Our own Wayland surface keeps what each buffer missed as a region, and a
+  // region of a move's many rectangles costs more than copying their box.
   QRegion region;
-  for (const QRect& r : rects) region += r;
+  if (wl_ && PaintsOnScreen() && rects.size() > 8) {
+    QRect box;
+    for (const QRect& r : rects) box |= r;
+    region = box;
+  } else {
+    for (const QRect& r : rects) region += r;
+  }
   Repaint(region);
 }
 
