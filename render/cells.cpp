@@ -1,5 +1,6 @@
 #include "render/cells.h"
 
+#include <algorithm>
 #include <array>
 
 #include "rules/geometry.h"
@@ -38,7 +39,7 @@ bool BlackOutsideTriangles(const Surface& sheet) {
 // The cell looks stretched to scale n (1 to 3), made again when the sheet
 // or the scale has changed since; nullptr when the sheet has no whole cell
 // area.
-const ScaledCells* ScaledLooks(Renderer& r, int n) {
+ScaledCells* ScaledLooks(Renderer& r, int n) {
   ScaledCells& c = r.scaled;
   if (c.scale != n || c.sheetGeneration != r.sheet.Generation()) {
     r.surface.Draw();  // what waits reads the old looks
@@ -51,6 +52,7 @@ const ScaledCells* ScaledLooks(Renderer& r, int n) {
       StretchCopy(c.looks, {0, 0, kCellsWidth * n, kCellsHeight * n}, r.sheet,
                   {0, 0, kCellsWidth, kCellsHeight}, RasterOp::Copy);
       c.blackOutside = BlackOutsideTriangles(r.sheet);
+      c.changed.fill(PixelRect{0, 0, -1, -1});
       for (int16_t o : {0, 1}) {
         for (int j = 0; j < 10 * n; ++j) {
           const RowSpan k = TriangleRow(j / n, o);
@@ -62,14 +64,42 @@ const ScaledCells* ScaledLooks(Renderer& r, int n) {
   return c.looks.Width() > 0 ? &c : nullptr;
 }
 
+// Where, from the corner of a cell's box of orientation o, the stretched
+// looks a and b differ inside the triangle: what a replacement of a by b
+// changes when the box shows a. Found once per pair and kept.
+PixelRect ChangedPart(ScaledCells& c, int n, int16_t o, CellImage a, CellImage b) {
+  const int ia = static_cast<int>(a) / 20, ib = static_cast<int>(b) / 20;
+  PixelRect& part = c.changed[(o * ScaledCells::kLooks + ia) * ScaledCells::kLooks + ib];
+  if (part.w >= 0) return part;
+  const int64_t stride = c.looks.Width();
+  const uint32_t* rows = c.looks.Data() + (o == 1 ? 0 : 10) * n * stride;
+  int x0 = 20 * n, x1 = 0, y0 = 10 * n, y1 = 0;
+  for (int j = 0; j < 10 * n; ++j) {
+    const uint32_t* pa = rows + j * stride + ia * 20 * n;
+    const uint32_t* pb = rows + j * stride + ib * 20 * n;
+    for (int x = c.triangle[o][j].lo; x < c.triangle[o][j].hi; ++x) {
+      if (pa[x] == pb[x]) continue;
+      x0 = std::min(x0, x);
+      x1 = std::max(x1, x + 1);
+      y0 = std::min(y0, j);
+      y1 = j + 1;
+    }
+  }
+  part = x1 > x0 ? PixelRect{x0, y0, x1 - x0, y1 - y0} : PixelRect{0, 0, 0, 0};
+  return part;
+}
+
 // XOR of the old look and OR of the new one in one pass over the box, from
 // the looks stretched beforehand; false where that cannot be done (a scale
 // that is not whole, a box off the surface), and the caller copies twice.
+// Where each look is black outside its triangle, changed becomes the part
+// of the box whose pixels the replacement changes (the box shows the old
+// look); otherwise it stays the whole box.
 bool ReplaceInOnePass(const Game& game, Renderer& r, int16_t cell, const PixelRect& box,
-                      CellImage oldLook, CellImage newLook) {
+                      CellImage oldLook, CellImage newLook, PixelRect& changed) {
   const int n = box.w / 20;
   if (n < 1 || n > 3 || box.w != 20 * n || box.h != 10 * n) return false;
-  const ScaledCells* looks = ScaledLooks(r, n);
+  ScaledCells* looks = ScaledLooks(r, n);
   if (!looks) return false;
   const int16_t o = OrientationOf(game.board, cell);
   const int y = (o == 1 ? 0 : 10) * n;
@@ -81,6 +111,8 @@ bool ReplaceInOnePass(const Game& game, Renderer& r, int16_t cell, const PixelRe
   // triangle's columns of each row are touched, and no two cells share a
   // pixel there, so a move's cells may be drawn together in any order.
   const RowSpan* spans = looks->triangle[o].data();
+  const PixelRect part = ChangedPart(*looks, n, o, oldLook, newLook);
+  changed = {box.x + part.x, box.y + part.y, part.w, part.h};
   if (!game.platform.ReadsPresentedPixelsLater() || box.x < 0 || box.y < 0 ||
       box.x + box.w > r.surface.Width() || box.y + box.h > r.surface.Height()) {
     return XorThenOr(r.surface, box, looks->looks, ax, y, bx, y, spans);
@@ -97,12 +129,13 @@ void Replace(Game& game, Renderer& r, int16_t cell, CellImage newLook) {
   const std::optional<CellImage> shown = r.shown[cell];
   if (!shown) return;
   const PixelRect box = BoxOf(game, cell);
-  if (!ReplaceInOnePass(game, r, cell, box, *shown, newLook)) {
+  PixelRect changed = box;
+  if (!ReplaceInOnePass(game, r, cell, box, *shown, newLook, changed)) {
     DrawCellLook(game, r, cell, *shown, RasterOp::Xor);
     DrawCellLook(game, r, cell, newLook, RasterOp::Or);
   }
   r.shown[cell] = newLook;
-  SurfaceChanged(game, r, box);
+  if (changed.w > 0 && changed.h > 0) SurfaceChanged(game, r, changed);
 }
 
 bool Hidden(const Game& game) { return game.Checked(MenuItem::Menu_Game_BombVisi); }

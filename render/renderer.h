@@ -30,6 +30,12 @@ struct ScaledCells {
   // Per orientation (0 apex down, 1 apex up), the triangle's columns in
   // each row of a cell's box at the scale.
   std::array<std::array<RowSpan, 30>, 2> triangle{};
+  // Per orientation, look shown and look replacing it (by sheet column):
+  // the part of a cell's box, from its corner, where the two differ inside
+  // the triangle; found when first asked (w < 0: not yet), w == 0 where the
+  // two looks are alike there.
+  static constexpr int kLooks = 19;
+  std::array<PixelRect, 2 * kLooks * kLooks> changed{};
 };
 
 struct Renderer {

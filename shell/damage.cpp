@@ -22,7 +22,8 @@ Box BoxOf(const QRect& r) {
 
 // The cells of a board row share their top and height (two of each, the
 // triangles pointing either way), so most of a move joins here at once:
-// boxes of one band that overlap or touch become one.
+// boxes of one band that overlap or touch become one, and those a little
+// apart too.
 std::vector<Box> JoinWithinBands(std::vector<Box> boxes) {
   std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
     if (a.top != b.top) return a.top < b.top;
@@ -31,18 +32,31 @@ std::vector<Box> JoinWithinBands(std::vector<Box> boxes) {
   });
   std::vector<Box> out;
   for (const Box& b : boxes) {
-    if (!out.empty() && out.back().top == b.top && out.back().bottom == b.bottom &&
-        b.lo <= out.back().hi) {
-      out.back().hi = std::max(out.back().hi, b.hi);
-      continue;
+    Box* last = out.empty() ? nullptr : &out.back();
+    if (last && last->top == b.top && last->bottom == b.bottom) {
+      const int64_t height = b.bottom - b.top;
+      if (b.lo <= last->hi) {
+        last->covered += std::max(0, b.hi - last->hi) * height;
+        last->hi = std::max(last->hi, b.hi);
+        continue;
+      }
+      // Side by side with a gap: one while the gaps stay as few pixels as
+      // a join allows, so that small changes a cell apart along a row go
+      // as a few requests, not one each.
+      const int64_t covered = last->covered + b.Area();
+      if (int64_t{b.hi - last->lo} * height - covered <= Damage::kJoinWaste + covered / 8) {
+        last->hi = b.hi;
+        last->covered = covered;
+        continue;
+      }
     }
     out.push_back(b);
   }
   return out;
 }
 
-// The exact union as bands of rows with their column spans, bands with the
-// same spans one above the other joined: rectangles that do not overlap.
+// The union as bands of rows with their column spans, bands with the same
+// spans one above the other joined: rectangles that do not overlap.
 std::vector<Box> Union(const std::vector<Box>& boxes) {
   std::vector<int> edges;
   edges.reserve(boxes.size() * 2);
@@ -55,7 +69,11 @@ std::vector<Box> Union(const std::vector<Box>& boxes) {
 
   std::vector<Box> done, open, next;
   std::vector<const Box*> active;
-  std::vector<std::pair<int, int>> spans;
+  struct Span {
+    int lo, hi;
+    int64_t covered;
+  };
+  std::vector<Span> spans;
   size_t arriving = 0;  // boxes are sorted by top
   for (size_t e = 0; e + 1 < edges.size(); ++e) {
     const int top = edges[e], bottom = edges[e + 1];
@@ -63,14 +81,17 @@ std::vector<Box> Union(const std::vector<Box>& boxes) {
     while (arriving < boxes.size() && boxes[arriving].top == top)
       active.push_back(&boxes[arriving++]);
     spans.clear();
-    for (const Box* b : active) spans.emplace_back(b->lo, b->hi);
-    std::sort(spans.begin(), spans.end());
+    for (const Box* b : active) spans.push_back({b->lo, b->hi, 0});
+    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.lo < b.lo; });
+    const int64_t height = bottom - top;
     size_t kept = 0;
     for (const auto& s : spans) {
-      if (kept > 0 && s.first <= spans[kept - 1].second) {
-        spans[kept - 1].second = std::max(spans[kept - 1].second, s.second);
+      if (kept > 0 && s.lo <= spans[kept - 1].hi) {
+        Span& last = spans[kept - 1];
+        last.covered += std::max(0, s.hi - last.hi) * height;
+        last.hi = std::max(last.hi, s.hi);
       } else {
-        spans[kept++] = s;
+        spans[kept++] = {s.lo, s.hi, int64_t{s.hi - s.lo} * height};
       }
     }
     spans.resize(kept);
@@ -78,21 +99,21 @@ std::vector<Box> Union(const std::vector<Box>& boxes) {
     // where this band starts; the open ones that do not go on are done.
     next.clear();
     size_t o = 0;
-    for (const auto& [lo, hi] : spans) {
+    for (const auto& [lo, hi, covered] : spans) {
       while (o < open.size() && open[o].lo < lo) done.push_back(open[o++]);
       if (o < open.size() && open[o].lo == lo && open[o].hi == hi && open[o].bottom == top) {
         Box grown = open[o++];
         grown.bottom = bottom;
+        grown.covered += covered;
         next.push_back(grown);
       } else {
-        next.push_back({lo, hi, top, bottom, 0});
+        next.push_back({lo, hi, top, bottom, covered});
       }
     }
     while (o < open.size()) done.push_back(open[o++]);
     open.swap(next);
   }
   done.insert(done.end(), open.begin(), open.end());
-  for (Box& b : done) b.covered = b.Area();
   return done;
 }
 
@@ -107,6 +128,9 @@ std::vector<Box> JoinWhileWasteIsSmall(std::vector<Box> boxes) {
     return a.top != b.top ? a.top < b.top : a.lo < b.lo;
   });
   std::vector<Box> out;
+  // The rectangles before the last one that a join could still run over:
+  // the tops only grow, so one that ends above the last one's top never can.
+  std::vector<size_t> live;
   for (size_t i = 0; i < boxes.size(); ++i) {
     const Box& b = boxes[i];
     if (!out.empty()) {
@@ -119,11 +143,13 @@ std::vector<Box> JoinWhileWasteIsSmall(std::vector<Box> boxes) {
       for (size_t k = i + 1; clear && k < boxes.size() && boxes[k].top < joined.bottom; ++k) {
         clear = !Overlap(joined, boxes[k]);
       }
-      for (size_t k = 0; clear && k + 1 < out.size(); ++k) clear = !Overlap(joined, out[k]);
+      std::erase_if(live, [&](size_t k) { return out[k].bottom <= a.top; });
+      for (size_t k : live) clear = clear && !Overlap(joined, out[k]);
       if (clear) {
         a = joined;
         continue;
       }
+      live.push_back(out.size() - 1);
     }
     out.push_back(b);
   }
