@@ -435,6 +435,42 @@ TEST(Presenting, EditionAShowsEachCellAsSoonAsItIsDrawn) {
   EXPECT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());
 }
 
+// Where two looks agree on most of the triangle, a change shows only the
+// part where they differ, and every pixel it changed; a look replaced by
+// itself shows nothing.
+TEST(Presenting, EditionAShowsOnlyWhereTheOldAndNewLooksDiffer) {
+  for (int scale : {1, 3}) {
+    SCOPED_TRACE(scale);
+    DrawnGame d(Edition::A, kPlayBoard, scale);
+    // The flag's look becomes the closed one's but for one pixel at (9, 4)
+    // of each orientation's sprite.
+    Surface& sheet = d.renderer.sheet;
+    const int closed = static_cast<int>(CellImage::Closed),
+              flag = static_cast<int>(CellImage::Flag);
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        if (x != 9 || y % 10 != 4) sheet.Set(flag + x, y, sheet.At(closed + x, y));
+      }
+    }
+    d.FullPaint();
+    d.platform.rects.clear();
+    for (int column : {3, 4}) {  // both orientations
+      const int16_t cell = d.Cell(column, 1);
+      CycleMark(d.game, cell);
+      ASSERT_EQ(d.platform.rects.size(), 1u);
+      const PixelRect box = CellBox(d.game.board, cell, scale);
+      EXPECT_EQ(d.platform.rects.back(),
+                (PixelRect{box.x + 9 * scale, box.y + 4 * scale, scale, scale}));
+      EXPECT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());
+      d.platform.rects.clear();
+    }
+    // The flag shown again over the flag: nothing changes, nothing is shown.
+    ShowCellMark(d.game, d.renderer, d.Cell(3, 1), CellMark::Flag, kOverlayNone);
+    EXPECT_TRUE(d.platform.rects.empty());
+    EXPECT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());
+  }
+}
+
 TEST(Presenting, EditionBShowsACascadeCellByCellOrAllAtOnce) {
   for (bool allOpen : {false, true}) {
     SCOPED_TRACE(allOpen ? "open at once" : "cell by cell");
