@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 #include "rules/geometry.h"
 #include "rules/play.h"
@@ -89,6 +91,12 @@ PixelRect ChangedPart(ScaledCells& c, int n, int16_t o, CellImage a, CellImage b
   return part;
 }
 
+// One row of a look ORed onto the picture over the columns [lo, hi).
+inline void OrRow(uint32_t* __restrict row, const uint32_t* __restrict look, int64_t lo,
+                  int64_t hi) {
+  for (int64_t i = lo; i < hi; ++i) row[i] |= look[i];
+}
+
 // XOR of the old look and OR of the new one in one pass over the box, from
 // the looks stretched beforehand; false where that cannot be done (a scale
 // that is not whole, a box off the surface), and the caller copies twice.
@@ -122,6 +130,57 @@ bool ReplaceInOnePass(const Game& game, Renderer& r, int16_t cell, const PixelRe
   r.surface.Wait({box, from + ax, from + bx, stride, spans});
   return true;
 }
+
+}  // namespace
+
+bool PaintBandFromLooks(const Game& game, Renderer& r, int16_t row, const PixelRect& band,
+                        std::span<const std::optional<CellImage>> looks) {
+  const Board& b = game.board;
+  const int n = static_cast<int>(game.ViewScale);
+  if (n < 1 || n > 3 || n != game.ViewScale || looks.size() != static_cast<size_t>(b.BoardWidth) ||
+      band.x != 0 || band.w != r.surface.Width() || band.y < 0 || band.h <= 0 ||
+      band.y + band.h > r.surface.Height()) {
+    return false;
+  }
+  ScaledCells* scaled = ScaledLooks(r, n);
+  if (!scaled || !scaled->blackOutside) return false;
+  struct Placed {
+    int x, top;
+    const uint32_t* look;  // the look's top left corner; nullptr: nothing drawn
+    const RowSpan* spans;
+  };
+  std::vector<Placed> cells;
+  cells.reserve(looks.size());
+  const int64_t lookStride = scaled->looks.Width();
+  for (int16_t i = 0; i < b.BoardWidth; ++i) {
+    const int16_t cell = CellAt(b, i, row);
+    const PixelRect box = BoxOf(game, cell);
+    if (box.w != 20 * n || box.h != 10 * n || box.x < 0 || box.x + box.w > band.w ||
+        box.y < band.y || box.y + box.h > band.y + band.h) {
+      return false;
+    }
+    const int16_t o = OrientationOf(b, cell);
+    const uint32_t* look = looks[i] ? scaled->looks.Data() + (o == 1 ? 0 : 10) * n * lookStride +
+                                          static_cast<int>(*looks[i]) * n
+                                    : nullptr;
+    cells.push_back({box.x, box.y, look, scaled->triangle[o].data()});
+  }
+  uint32_t* const data = r.surface.DataFor(band);
+  const int64_t stride = r.surface.Width();
+  for (int y = band.y; y < band.y + band.h; ++y) {
+    uint32_t* const line = data + y * stride;
+    std::memset(line, 0, static_cast<size_t>(band.w) * sizeof(uint32_t));
+    for (const Placed& c : cells) {
+      const int j = y - c.top;
+      if (!c.look || j < 0 || j >= 10 * n) continue;
+      OrRow(line + c.x, c.look + j * lookStride, c.spans[j].lo, c.spans[j].hi);
+    }
+  }
+  for (int16_t i = 0; i < b.BoardWidth; ++i) r.shown[CellAt(b, i, row)] = looks[i];
+  return true;
+}
+
+namespace {
 
 // XOR the look the cell shows away, OR the new one, record it and show the
 // cell. A cell with nothing recorded is left alone: its pixels are unknown.

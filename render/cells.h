@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 
 #include "render/renderer.h"
 #include "render/sprite_sheet.h"
@@ -46,5 +47,17 @@ void DrawCellLook(const Game& game, Renderer& renderer, int16_t cell, CellImage 
 // showing it, and records it as what the cell shows: one cell of a full paint.
 void PaintCellLook(const Game& game, Renderer& renderer, int16_t cell,
                    std::optional<CellImage> look);
+
+// Board row's cells of a full paint in one pass over its band (the whole
+// width of the surface, from the row's boxes to the next row's): each pixel
+// row of the band cleared to black and the triangle's columns of each cell's
+// look (looks[i] for column i; nullopt draws nothing) ORed in while it is in
+// the cache, from the looks stretched beforehand, and each look recorded as
+// what its cell shows. The same pixels as clearing the band and ORing each
+// look onto the cell's box, the looks being black outside their triangles.
+// False, drawing nothing, where that does not hold: a sheet with pixels
+// outside its triangles, a scale that is not whole, a box off the band.
+bool PaintBandFromLooks(const Game& game, Renderer& renderer, int16_t row, const PixelRect& band,
+                        std::span<const std::optional<CellImage>> looks);
 
 }  // namespace varnelle

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "render/cells.h"
 #include "rules/lifecycle.h"
@@ -143,14 +145,26 @@ bool ClearForFullPaint(const Game& game, Renderer& r) {
 // Every piece here is ORed onto the cleared picture and none of them is
 // shown on its own, so the order cannot change a pixel; row by row, the half
 // box a cell shares with its left neighbour is still in the cache from that
-// neighbour's copy.
-template <typename DrawCell>
-void DrawBoard(const Game& game, Renderer& r, bool clearRows, DrawCell drawCell) {
+// neighbour's copy. A cleared band is drawn in one pass where the looks
+// allow it (PaintBandFromLooks), its fillers after it.
+template <typename LookOf>
+void DrawBoard(const Game& game, Renderer& r, bool clearRows, LookOf lookOf) {
   const Board& b = game.board;
+  std::vector<std::optional<CellImage>> looks(
+      static_cast<size_t>(std::max<int16_t>(0, b.BoardWidth)));
   for (int16_t j = 0; j < b.BoardHeight; ++j) {
-    if (clearRows) FillBlack(r.surface, RowBand(game, r, j));
+    if (clearRows) {
+      for (int16_t i = 0; i < b.BoardWidth; ++i) looks[i] = lookOf(CellAt(b, i, j));
+      if (PaintBandFromLooks(game, r, j, RowBand(game, r, j), looks)) {
+        Put(game, r, LeftFiller(b, j), RasterOp::Or);
+        Put(game, r, RightFiller(b, j), RasterOp::Or);
+        continue;
+      }
+      FillBlack(r.surface, RowBand(game, r, j));
+    }
     for (int16_t i = 0; i < b.BoardWidth; ++i) {
-      drawCell(CellAt(b, i, j));
+      const int16_t cell = CellAt(b, i, j);
+      PaintCellLook(game, r, cell, lookOf(cell));
       if (i == 0) Put(game, r, LeftFiller(b, j), RasterOp::Or);
       if (i == b.BoardWidth - 1) Put(game, r, RightFiller(b, j), RasterOp::Or);
     }
@@ -227,8 +241,7 @@ void RepaintWindow(Game& game, Renderer& r) {
   // The whole window is cleared; the surface is exactly its client area.
   const bool clearRows = ClearForFullPaint(game, r);
   DrawFrame(game, r, FaceFor(game.GameState));
-  DrawBoard(game, r, clearRows,
-            [&](int16_t cell) { PaintCellLook(game, r, cell, PaintLook(game, cell)); });
+  DrawBoard(game, r, clearRows, [&](int16_t cell) { return PaintLook(game, cell); });
   // A lost board is now drawn by the option as it stands; the face button
   // counts the looks to undo by that.
   if (game.Traits().faceResetsInPlace && game.GameState == GameState::Lost) {
@@ -273,7 +286,7 @@ void PaintNewBoard(Game& game, Renderer& r) {
   FitSurface(game, r);
   const bool clearRows = ClearForFullPaint(game, r);
   DrawBoard(game, r, clearRows,
-            [&](int16_t cell) { PaintCellLook(game, r, cell, CellImage::Closed); });
+            [](int16_t) { return std::optional<CellImage>(CellImage::Closed); });
   DrawFrame(game, r, kFaceSmile);
   SurfaceChanged(game, r, WholeSurface(r));
   RefreshSurface(game, r);
