@@ -369,6 +369,47 @@ TEST(CellDrawing, ChangeIsXorThenOrOverTheBoxOnASheetNotBlackOutside) {
   }
 }
 
+// A full paint draws each board row's band in one pass; its pixels are those
+// of clearing the band and ORing onto it each cell's look over its whole box
+// and the row's two fillers, for every look a played board shows, both
+// orientations and each whole scale.
+TEST(CellDrawing, FullPaintOfABandEqualsClearingItAndOringEachLook) {
+  for (Edition e : {Edition::A, Edition::B}) {
+    for (int scale : {1, 2, 3}) {
+      SCOPED_TRACE(std::string(e == Edition::A ? "A" : "B") + " scale " + std::to_string(scale));
+      DrawnGame d(e, kSevenBoard, scale);
+      CycleMark(d.game, d.Cell(0, 4));
+      OpenCell(d.game, d.Cell(1, 3));
+      OpenCell(d.game, d.Cell(3, 1));
+      OpenCell(d.game, d.Cell(2, 0));  // a mine
+      RepaintWindow(d.game, d.renderer);
+      const Board& b = d.game.board;
+      Surface expected = d.Pixels();
+      for (int16_t j = 0; j < b.BoardHeight; ++j) {
+        PixelRect band = ScaledRect(d.game, 0, kTopMargin + 11 * j, 0, 11);
+        band.w = expected.Width();
+        FillBlack(expected, band);
+        for (int16_t i = 0; i < b.BoardWidth; ++i) {
+          const int16_t cell = d.Cell(i, j);
+          const auto look = PaintLook(d.game, cell);
+          if (!look) continue;
+          StretchCopy(expected, CellBox(b, cell, scale), d.renderer.sheet,
+                      CellSpriteRect(*look, OrientationOf(b, cell)), RasterOp::Or);
+        }
+        for (const PiecePlacement& p : {LeftFiller(b, j), RightFiller(b, j)}) {
+          StretchCopy(expected, ScaledRect(d.game, p.dest.x, p.dest.y, p.dest.w, p.dest.h),
+                      d.renderer.sheet, FramePieceRect(p.piece), RasterOp::Or);
+        }
+      }
+      EXPECT_TRUE(Differences(expected, d.Pixels()).empty());
+      // The lost board shows a wrong flag, mines and opened numbers besides.
+      ASSERT_EQ(d.game.GameState, GameState::Lost);
+      EXPECT_EQ(LookAt(d, d.Cell(0, 4)), CellImage::WrongFlag);
+      EXPECT_EQ(LookAt(d, d.Cell(3, 1)), NumberImage(7));
+    }
+  }
+}
+
 // Where a cell lands and which half of its sprite it is drawn from.
 struct PlacementCase {
   std::string name;
