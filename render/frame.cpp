@@ -146,7 +146,20 @@ bool ClearForFullPaint(const Game& game, Renderer& r) {
 // shown on its own, so the order cannot change a pixel; row by row, the half
 // box a cell shares with its left neighbour is still in the cache from that
 // neighbour's copy. A cleared band is drawn in one pass where the looks
-// allow it (PaintBandFromLooks), its fillers after it.
+// allow it (PaintBandFromLooks), its fillers after it; then it is final for
+// the full paint, which presents the whole picture at its end, so the window
+// system may copy it while the next bands are drawn.
+template <typename LookOf>
+void DrawRow(const Game& game, Renderer& r, int16_t j, LookOf lookOf) {
+  const Board& b = game.board;
+  for (int16_t i = 0; i < b.BoardWidth; ++i) {
+    const int16_t cell = CellAt(b, i, j);
+    PaintCellLook(game, r, cell, lookOf(cell));
+    if (i == 0) Put(game, r, LeftFiller(b, j), RasterOp::Or);
+    if (i == b.BoardWidth - 1) Put(game, r, RightFiller(b, j), RasterOp::Or);
+  }
+}
+
 template <typename LookOf>
 void DrawBoard(const Game& game, Renderer& r, bool clearRows, LookOf lookOf) {
   const Board& b = game.board;
@@ -155,19 +168,19 @@ void DrawBoard(const Game& game, Renderer& r, bool clearRows, LookOf lookOf) {
   for (int16_t j = 0; j < b.BoardHeight; ++j) {
     if (clearRows) {
       for (int16_t i = 0; i < b.BoardWidth; ++i) looks[i] = lookOf(CellAt(b, i, j));
-      if (PaintBandFromLooks(game, r, j, RowBand(game, r, j), looks)) {
+      const PixelRect band = RowBand(game, r, j);
+      if (PaintBandFromLooks(game, r, j, band, looks)) {
         Put(game, r, LeftFiller(b, j), RasterOp::Or);
         Put(game, r, RightFiller(b, j), RasterOp::Or);
-        continue;
+      } else {
+        FillBlack(r.surface, band);
+        DrawRow(game, r, j, lookOf);
       }
-      FillBlack(r.surface, RowBand(game, r, j));
+      game.platform.PixelsReady(r.surface.Memory(), r.surface.Width(), r.surface.Height(), band.x,
+                                band.y, band.w, band.h);
+      continue;
     }
-    for (int16_t i = 0; i < b.BoardWidth; ++i) {
-      const int16_t cell = CellAt(b, i, j);
-      PaintCellLook(game, r, cell, lookOf(cell));
-      if (i == 0) Put(game, r, LeftFiller(b, j), RasterOp::Or);
-      if (i == b.BoardWidth - 1) Put(game, r, RightFiller(b, j), RasterOp::Or);
-    }
+    DrawRow(game, r, j, lookOf);
   }
 }
 

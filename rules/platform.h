@@ -167,6 +167,14 @@ class Platform {
   // that first has the drawing finished: the drawing of a move's cells may
   // then wait and be done together in memory order.
   virtual bool ReadsPresentedPixelsLater() const { return false; }
+  // The rectangle (x, y, w, h) of the surface holds what the running event
+  // will present there: a window system that copies the pixels may take
+  // them now, while the rest is drawn. A later write there is presented
+  // again as usual. Nothing by default.
+  virtual void PixelsReady(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x,
+                           int y, int w, int h) {
+    (void)pixels, (void)surfaceWidth, (void)surfaceHeight, (void)x, (void)y, (void)w, (void)h;
+  }
   // Reads a picture file; false when it cannot be read as a picture.
   virtual bool ReadImage(const std::string& path, PixelImage& image) = 0;
 

@@ -78,10 +78,56 @@ void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHei
   }
 }
 
+void BoardView::Ready(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, const QRect& r) {
+  if (pixels != data_ || picture_.width() != surfaceWidth || picture_.height() != surfaceHeight ||
+      !isVisible() || !PaintsOnScreen() || !x_ || !x_->Suits(static_cast<uint32_t>(winId()))) {
+    return;
+  }
+  const QRect shown = r.intersected(picture_.rect());
+  if (shown.isEmpty()) return;
+  // Rows that follow each other are sent together, in pieces of some size;
+  // what is not sent yet when the event ends goes with its damage.
+  const QRect joined = ready_ | shown;
+  if (!ready_.isEmpty() &&
+      int64_t{joined.width()} * joined.height() !=
+          int64_t{ready_.width()} * ready_.height() + int64_t{shown.width()} * shown.height()) {
+    SendReady();
+  }
+  ready_ |= shown;
+  // An eighth of the picture, at least 64 kB: few requests, the first of
+  // them early.
+  const int64_t chunk =
+      std::max<int64_t>(int64_t{picture_.width()} * picture_.height() * 4 / 8, 64 << 10);
+  if (int64_t{ready_.width()} * ready_.height() * 4 >= chunk) SendReady();
+  if (!updateQueued_) {
+    updateQueued_ = true;
+    QMetaObject::invokeMethod(this, &BoardView::UpdateDamage, Qt::QueuedConnection);
+  }
+}
+
+void BoardView::SendReady() {
+  if (ready_.isEmpty()) return;
+  FinishDrawing();
+  PaintOnScreen({ready_});
+  sent_ += ready_;
+  ready_ = QRect();
+}
+
 void BoardView::UpdateDamage() {
   updateQueued_ = false;
-  const std::vector<QRect> rects = damage_.Rects();
+  std::vector<QRect> rects = damage_.Rects();
   damage_.Clear();
+  ready_ = QRect();
+  if (!sent_.isEmpty()) {
+    // The server has these pixels as they are already.
+    std::vector<QRect> left;
+    for (const QRect& r : rects) {
+      const QRegion unsent = QRegion(r) - sent_;
+      left.insert(left.end(), unsent.begin(), unsent.end());
+    }
+    rects.swap(left);
+    sent_ = QRegion();
+  }
   if (!isVisible() || rects.empty()) return;
   if (PaintsOnScreen() && x_ && x_->Suits(static_cast<uint32_t>(winId()))) {
     FinishDrawing();
@@ -103,6 +149,8 @@ void BoardView::UpdateDamage() {
 
 void BoardView::BeforeDrawing(const QRect& r) {
   if (x_ && x_->Reading(r)) x_->Sync();
+  if (!sent_.isEmpty() && sent_.intersects(r)) sent_ -= r;
+  if (ready_.intersects(r)) ready_ = QRect();
 }
 
 // On Wayland our own surface shows the region at once; anywhere else Qt

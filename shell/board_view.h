@@ -64,6 +64,11 @@ class BoardView : public QWidget {
   // shows. A surface that does not live in Storage is copied in first.
   void Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y, int w,
                int h);
+  // The rectangle r of Storage holds what the running event will present
+  // there: on an X server that shares our memory it is shown now, so the
+  // server copies it while the game draws the rest, and the event's damage
+  // leaves it out while nothing is drawn there again.
+  void Ready(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, const QRect& r);
   const QImage& Picture() const {
     FinishDrawing();
     return picture_;
@@ -142,6 +147,9 @@ class BoardView : public QWidget {
   std::unique_ptr<uint32_t[]> pixels_;  // the picture otherwise
   uint32_t* data_ = nullptr;
   Damage damage_;  // what changed since the last update
+  QRegion sent_;   // shown by Ready and not drawn into since, until the update
+  QRect ready_;    // given to Ready and not sent yet
+  void SendReady();
   bool updateQueued_ = false;
   // Wraps data_ without owning it. The top byte is 0 (RGB32); a paint
   // into a buffer with alpha makes it opaque there.

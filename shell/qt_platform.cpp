@@ -143,6 +143,11 @@ void QtPlatform::PresentPixels(const uint32_t* pixels, int surfaceWidth, int sur
   window_.boardView()->Present(pixels, surfaceWidth, surfaceHeight, x, y, w, h);
 }
 
+void QtPlatform::PixelsReady(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x,
+                             int y, int w, int h) {
+  window_.boardView()->Ready(pixels, surfaceWidth, surfaceHeight, QRect(x, y, w, h));
+}
+
 bool QtPlatform::ReadImage(const std::string& path, PixelImage& image) {
   return ReadPixelImage(path, image);
 }

@@ -44,6 +44,8 @@ class QtPlatform : public Platform {
   bool ReadsPresentedPixelsLater() const override { return true; }
   void PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
                      int w, int h) override;
+  void PixelsReady(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y, int w,
+                   int h) override;
   bool ReadImage(const std::string& path, PixelImage& image) override;
   void PlayWave(const std::string& file) override;
   void ShowAbout(const std::string& title, const std::string& text, bool withIcon) override;

@@ -28,6 +28,7 @@
 #include "input/keyboard.h"
 #include "render/frame.h"
 #include "render/renderer.h"
+#include "render/surface.h"
 #include "rules/options.h"
 #include "shell/game_window.h"
 #include "tests/support/board_picture.h"
@@ -140,6 +141,28 @@ TEST_P(OnScreen, TheServerReadsWhileTheEventLoopGoesOn) {
   EXPECT_FALSE(view->ServerReading()) << "the server's word came through the event loop";
   Settle();
   EXPECT_EQ(Differing(Screen(), Whole()), 0);
+}
+
+// A full paint's rows go to the server while the later ones are drawn: it
+// is reading before the event loop has run. Rows drawn into again after
+// they went are shown again; the screen ends as the picture.
+TEST_P(OnScreen, AFullPaintsRowsGoToTheServerAsTheyAreDrawn) {
+  BoardView* view = window->boardView();
+  window->RunMenuCommand(GetParam() == Edition::A ? MenuItem::Menu_Help_ManRef
+                                                  : MenuItem::Menu_Game_New);
+  EXPECT_EQ(view->ServerReading(), view->PaintsOnScreen()) << "before the event loop ran";
+  Settle();
+  EXPECT_EQ(Differing(Screen(), Whole()), 0) << "after the full paint";
+
+  // The top half is ready and goes; then the game draws into it again.
+  Surface& surface = window->renderer().surface;
+  const QRect top(0, 0, surface.Width(), surface.Height() / 2);
+  view->Ready(surface.Memory(), surface.Width(), surface.Height(), top);
+  FillBlack(surface, {top.width() / 4, top.height() / 4, top.width() / 2, top.height()});
+  view->Present(surface.Memory(), surface.Width(), surface.Height(), 0, 0, surface.Width(),
+                surface.Height());
+  Settle();
+  EXPECT_EQ(Differing(Screen(), Whole()), 0) << "after a drawing into rows already sent";
 }
 
 TEST_P(OnScreen, DrawsTheCursorBandOverThePictureAndLeavesItOut) {
