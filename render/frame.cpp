@@ -129,6 +129,8 @@ PixelRect RowBand(const Game& game, const Renderer& r, int16_t row) {
 // just before it ORs that row's cells in: the same pixels, but each band is
 // still in the cache when its cells read it back.
 bool ClearForFullPaint(const Game& game, Renderer& r) {
+  // Nothing below reads a pixel before writing it.
+  r.surface.Renew();
   if (!BoardRowsAreBands(game)) {
     FillBlack(r.surface, WholeSurface(r));
     return false;

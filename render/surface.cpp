@@ -75,6 +75,18 @@ void Surface::UseStorage(Storage storage, WriteGuard beforeWriting) {
   std::copy(held.begin(), held.end(), data_);
 }
 
+void Surface::AllowMoves(Where where, Storage renew) {
+  where_ = std::move(where);
+  renew_ = std::move(renew);
+}
+
+void Surface::Renew() {
+  if (!renew_ || !storage_) return;
+  waiting_.clear();
+  ++generation_;
+  data_ = renew_(width_, height_);
+}
+
 bool Surface::operator==(const Surface& other) const {
   Draw();
   other.Draw();

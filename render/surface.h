@@ -43,6 +43,16 @@ class Surface {
   // From now on the pixels live in memory from storage; what the surface
   // holds moves there, and beforeWriting (when given) guards each write.
   void UseStorage(Storage storage, WriteGuard beforeWriting = {});
+  // Lets the storage's owner move the pixels between writes: after each
+  // write guard the surface asks where() where they live now (the same
+  // pixels, the same size), and Renew asks renew(width, height) for room
+  // whose content does not matter.
+  using Where = std::function<uint32_t*()>;
+  void AllowMoves(Where where, Storage renew);
+  // Every pixel is about to be written before any is read (a full paint):
+  // storage that allows moves may hand other room, holding anything; what
+  // waits to be drawn is dropped. Elsewhere nothing happens.
+  void Renew();
 
   // Every access to the pixels draws what waits first (see Wait).
   uint32_t At(int x, int y) const {
@@ -96,6 +106,7 @@ class Surface {
   void Writing(const PixelRect& r) const {
     ++generation_;
     if (beforeWriting_) beforeWriting_(r);
+    if (where_ && storage_) data_ = where_();
   }
 
   int width_ = 0;
@@ -103,7 +114,11 @@ class Surface {
   std::vector<uint32_t> owned_;  // unused while storage_ is set
   Storage storage_;
   WriteGuard beforeWriting_;
-  uint32_t* data_ = nullptr;
+  Where where_;
+  Storage renew_;
+  // Where the pixels live; a write may move them (AllowMoves), const
+  // accessors that draw what waits included.
+  mutable uint32_t* data_ = nullptr;
   mutable uint64_t generation_ = 0;
   // Drawing that does not change what the surface holds, only when it
   // reaches the pixels: done from const accessors too.

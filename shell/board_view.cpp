@@ -35,6 +35,7 @@ uint32_t* BoardView::Storage(int width, int height) {
     picture_ = QImage();
     pixels_.reset();
     data_ = nullptr;
+    if (wl_) wl_->Leave();
     if (painting_ != Painting::QtForGood && x_) {
       data_ = x_->Resize(width, height);
       if (!data_) LeaveScreen();
@@ -51,6 +52,47 @@ uint32_t* BoardView::Storage(int width, int height) {
         QImage(reinterpret_cast<uchar*>(data_), width, height, width * 4, QImage::Format_RGB32);
   }
   return data_;
+}
+
+void BoardView::Wrap() {
+  picture_ = QImage(reinterpret_cast<uchar*>(data_), picture_.width(), picture_.height(),
+                    picture_.width() * 4, QImage::Format_RGB32);
+}
+
+// On Wayland a full paint goes straight into a buffer of the board's
+// surface, where it is shown as it is drawn, as long as the buffer is the
+// picture's size and nothing is drawn over the picture (the keyboard
+// cursor's bands go into the buffer, never into the picture).
+uint32_t* BoardView::FreshStorage(int width, int height) {
+  Storage(width, height);
+  const QSize size(width, height);
+  if (wl_ && PaintsOnScreen() && pixels_ && !cursor_ && this->size() == size) {
+    if (uint32_t* home = wl_->Renew(size)) {
+      data_ = home;
+      Wrap();
+      return data_;
+    }
+  }
+  if (wl_ && wl_->HomeShown()) LeaveHome();
+  return data_;
+}
+
+void BoardView::MoveHome() {
+  if (uint32_t* home = wl_->Writable()) {
+    data_ = home;
+    Wrap();
+  } else {
+    LeaveHome();
+  }
+}
+
+void BoardView::LeaveHome() {
+  const uint32_t* home = wl_->Home();
+  if (home == nullptr || !pixels_) return;
+  std::copy_n(home, static_cast<size_t>(picture_.width()) * picture_.height(), pixels_.get());
+  wl_->Leave();
+  data_ = pixels_.get();
+  Wrap();
 }
 
 void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
@@ -151,6 +193,7 @@ void BoardView::BeforeDrawing(const QRect& r) {
   if (x_ && x_->Reading(r)) x_->Sync();
   if (!sent_.isEmpty() && sent_.intersects(r)) sent_ -= r;
   if (ready_.intersects(r)) ready_ = QRect();
+  if (wl_ && wl_->HomeShown()) MoveHome();
 }
 
 // On Wayland our own surface shows the region at once; anywhere else Qt
@@ -323,6 +366,13 @@ void BoardView::PaintOnWayland(const QRegion& region) {
   // Where Qt draws a frame of its own the window's surface holds it too.
   const QPoint at = mapTo(top, QPoint(0, 0)) +
                     QPoint(handle->frameMargins().left(), handle->frameMargins().top());
+  // A picture that lives in a buffer is shown as it is, with no copy.
+  if (wl_->Home() && (cursor_ || size() != picture_.size())) LeaveHome();
+  if (wl_->HomeShown()) MoveHome();
+  if (wl_->Home()) {
+    wl_->ShowHome(handle, at, region);
+    return;
+  }
   uint32_t* pixels = wl_->Begin(handle, at, size(), region, area);
   if (pixels == nullptr) return;
   QImage target(reinterpret_cast<uchar*>(pixels), width(), height(), width() * 4,

@@ -56,9 +56,16 @@ class BoardView : public QWidget {
   // Room for a surface of width x height pixels (0x00RRGGBB, rows packed):
   // the memory the view shows. Valid until the next call.
   uint32_t* Storage(int width, int height);
+  // Room of the picture's size for a paint that writes every pixel before
+  // it reads one: on Wayland a buffer of the board's surface, which is then
+  // shown with no copy; elsewhere Storage's.
+  uint32_t* FreshStorage(int width, int height);
+  // Where the picture lives now: a write (BeforeDrawing) may move it.
+  uint32_t* Pixels() const { return data_; }
   // The game is about to draw into the rectangle r of Storage: returns once
   // the X server has read the pixels there it was asked to show, at once
-  // when it has or was asked to show none there.
+  // when it has or was asked to show none there. On Wayland, a picture
+  // that lives in a buffer the compositor may read moves to another first.
   void BeforeDrawing(const QRect& r);
   // Adds the rectangle (x, y, w, h) of the surface to what the next paint
   // shows. A surface that does not live in Storage is copied in first.
@@ -132,6 +139,12 @@ class BoardView : public QWidget {
   void PaintCursor(const QRect& area, const std::function<void(const QRegion&, QRgb)>& fill) const;
   void PaintOnScreen(const std::vector<QRect>& rects);
   void PaintOnWayland(const QRegion& region);
+  // The picture out of the buffer the compositor may read, into another
+  // (or, when none can be had, into the view's own memory).
+  void MoveHome();
+  // The picture out of the Wayland buffers, into the view's own memory.
+  void LeaveHome();
+  void Wrap();
   void LeaveScreen();
   void GoOnScreen();
 
@@ -144,7 +157,9 @@ class BoardView : public QWidget {
   // pixels (x_ keeps the picture until it is next resized).
   enum class Painting { ThroughQt, GoingOnScreen, OnScreen, QtForGood };
   Painting painting_ = Painting::QtForGood;
-  std::unique_ptr<uint32_t[]> pixels_;  // the picture otherwise
+  // The picture otherwise; on Wayland kept while the picture lives in a
+  // buffer of the board's surface (after a full paint), for when it leaves.
+  std::unique_ptr<uint32_t[]> pixels_;
   uint32_t* data_ = nullptr;
   Damage damage_;  // what changed since the last update
   QRegion sent_;   // shown by Ready and not drawn into since, until the update

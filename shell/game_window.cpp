@@ -105,6 +105,9 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   renderer_.surface.UseStorage(
       [this](int w, int h) { return view_->Storage(w, h); },
       [this](const PixelRect& r) { view_->BeforeDrawing(QRect(r.x, r.y, r.w, r.h)); });
+  // A full paint may go into other memory the view shows (a Wayland buffer).
+  renderer_.surface.AllowMoves([this] { return view_->Pixels(); },
+                               [this](int w, int h) { return view_->FreshStorage(w, h); });
   view_->finishDrawing = [this] { renderer_.surface.Draw(); };
   InstallGameHooks(*game_, renderer_);
 

@@ -163,7 +163,9 @@ void WlPicture::Place(wl_surface* parent, QPoint at) {
     parent_ = parent;
     at_ = QPoint(-1, -1);
     fresh_ = true;
-    for (auto& b : buffers_) b->stale = QRegion(0, 0, size_.width(), size_.height());
+    for (auto& b : buffers_) {
+      if (b.get() != home_) b->stale = QRegion(0, 0, size_.width(), size_.height());
+    }
   }
   if (at != at_) {
     wl_subsurface_set_position(subsurface_, at.x(), at.y());
@@ -178,6 +180,7 @@ uint32_t* WlPicture::Begin(QWindow* window, QPoint at, QSize size, const QRegion
   wl_surface* parent = SurfaceOf(window);
   if (parent == nullptr || size.isEmpty()) return nullptr;
   if (size != size_) {
+    home_ = nullptr;
     buffers_.clear();
     size_ = size;
     fresh_ = true;
@@ -201,6 +204,58 @@ void WlPicture::Commit(const QRegion& changed) {
   wl_surface_commit(surface_);
   wl_display_flush(display_);
   current_ = nullptr;
+}
+
+uint32_t* WlPicture::Renew(QSize size) {
+  if (size.isEmpty()) return nullptr;
+  if (size != size_) {
+    home_ = nullptr;
+    buffers_.clear();
+    size_ = size;
+    fresh_ = true;
+  }
+  Buffer* b = home_ && !home_->busy ? home_ : FreeBuffer();
+  if (b == nullptr) return nullptr;
+  // Every other buffer misses the new picture, wherever it differs.
+  for (auto& other : buffers_) other->stale = QRegion(0, 0, size_.width(), size_.height());
+  b->stale = QRegion();
+  home_ = b;
+  return static_cast<uint32_t*>(b->memory);
+}
+
+uint32_t* WlPicture::Home() const {
+  return home_ ? static_cast<uint32_t*>(home_->memory) : nullptr;
+}
+
+// The compositor keeps the last buffer shown until another replaces it, so
+// a shown home is not released while it stays the home.
+bool WlPicture::HomeShown() const { return home_ != nullptr && home_->busy; }
+
+uint32_t* WlPicture::Writable() {
+  if (!HomeShown()) return Home();
+  Buffer* to = FreeBuffer();
+  if (to == nullptr) return nullptr;
+  const auto* from = static_cast<const uint32_t*>(home_->memory);
+  auto* into = static_cast<uint32_t*>(to->memory);
+  const size_t stride = static_cast<size_t>(size_.width());
+  for (const QRect& r : to->stale) {
+    for (int row = r.top(); row <= r.bottom(); ++row) {
+      const size_t at = row * stride + r.left();
+      std::copy_n(from + at, r.width(), into + at);
+    }
+  }
+  to->stale = QRegion();
+  home_ = to;
+  return into;
+}
+
+bool WlPicture::ShowHome(QWindow* window, QPoint at, const QRegion& changed) {
+  wl_surface* parent = SurfaceOf(window);
+  if (home_ == nullptr || home_->busy || parent == nullptr) return false;
+  Place(parent, at);
+  current_ = home_;
+  Commit(changed);
+  return true;
 }
 
 }  // namespace varnelle

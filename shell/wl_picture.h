@@ -11,6 +11,12 @@
 // A buffer the compositor may still read is never written: each show takes
 // a buffer the compositor has released (there are at most three) and first
 // brings it up to date with what changed since it was last shown.
+//
+// The picture itself may live in one of the buffers (its home): a full
+// paint is drawn straight into a released buffer (Renew), which is then
+// shown as it is, with no copy. Before the picture is next written while
+// the compositor may read its home, it moves to a released buffer, which
+// first catches up from the home on what it missed (Writable).
 // Anywhere but on Wayland Connect gives nothing and the view paints through
 // Qt.
 
@@ -51,6 +57,24 @@ class WlPicture {
   // Shows the buffer Begin gave, with changed as the compositor's damage.
   void Commit(const QRegion& changed);
 
+  // The picture's home: a buffer of size, which the compositor does not
+  // read, its content left as it is (the whole picture is drawn anew into
+  // it). Nothing when none can be had; the picture then stays where it is.
+  uint32_t* Renew(QSize size);
+  // The home's pixels, or nothing while the picture lives elsewhere.
+  uint32_t* Home() const;
+  // Whether the compositor may read the home.
+  bool HomeShown() const;
+  // Where the picture may be written: the home, or when the compositor may
+  // read it, a released buffer brought up to date from it, which becomes
+  // the home. Nothing when no buffer can be had.
+  uint32_t* Writable();
+  // Shows the home as it is, with changed as the damage. False when the
+  // window has no surface; nothing is shown then.
+  bool ShowHome(QWindow* window, QPoint at, const QRegion& changed);
+  // The picture lives elsewhere from now on, with the pixels of its home.
+  void Leave() { home_ = nullptr; }
+
   struct Buffer;
   struct Globals;
 
@@ -70,6 +94,7 @@ class WlPicture {
   QSize size_;
   std::vector<std::unique_ptr<Buffer>> buffers_;
   Buffer* current_ = nullptr;  // between Begin and Commit
+  Buffer* home_ = nullptr;     // where the picture lives, if in a buffer
 };
 
 }  // namespace varnelle

@@ -6,6 +6,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "render/cells.h"
 #include "rules/lifecycle.h"
@@ -122,20 +123,40 @@ class FullPaint : public ::testing::TestWithParam<FullPaintCase> {};
 // scale-1 picture with each pixel grown into a square: so no part of it is
 // left uncleared or cleared after something was drawn. (The boards have an
 // odd width, so that the panel's stretched pieces grow by a whole ratio too.)
+// The same holds where the full paint is handed other memory, white too (a
+// Wayland buffer that held an older picture).
 TEST_P(FullPaint, OverwritesEveryPixelWithTheGrownScale1Picture) {
   const auto& c = GetParam();
   const DrawnGame small(*c.traits, BlankRows(c.width, c.height), 1);
   DrawnGame d(*c.traits, BlankRows(c.width, c.height), c.scale);
+  const auto expectGrown = [&] {
+    const Surface& s = d.Pixels();
+    ASSERT_EQ(s.Width(), small.Pixels().Width() * c.scale);
+    ASSERT_EQ(s.Height(), small.Pixels().Height() * c.scale);
+    for (int y = 0; y < s.Height(); ++y) {
+      for (int x = 0; x < s.Width(); ++x) {
+        ASSERT_EQ(s.At(x, y), small.Pixels().At(x / c.scale, y / c.scale)) << x << "," << y;
+      }
+    }
+  };
   d.renderer.surface.Reset(d.Pixels().Width(), d.Pixels().Height(), 0xFFFFFF);
   d.FullPaint();
-  const Surface& s = d.Pixels();
-  ASSERT_EQ(s.Width(), small.Pixels().Width() * c.scale);
-  ASSERT_EQ(s.Height(), small.Pixels().Height() * c.scale);
-  for (int y = 0; y < s.Height(); ++y) {
-    for (int x = 0; x < s.Width(); ++x) {
-      ASSERT_EQ(s.At(x, y), small.Pixels().At(x / c.scale, y / c.scale)) << x << "," << y;
-    }
-  }
+  expectGrown();
+
+  std::vector<uint32_t> kept, fresh;
+  uint32_t* where = nullptr;
+  d.renderer.surface.UseStorage([&](int w, int h) {
+    kept.assign(static_cast<size_t>(w) * h, 0);
+    return where = kept.data();
+  });
+  d.renderer.surface.AllowMoves([&] { return where; },
+                                [&](int w, int h) {
+                                  fresh.assign(static_cast<size_t>(w) * h, 0xFFFFFF);
+                                  return where = fresh.data();
+                                });
+  d.FullPaint();
+  EXPECT_EQ(d.Pixels().Memory(), fresh.data());
+  expectGrown();
 }
 
 INSTANTIATE_TEST_SUITE_P(

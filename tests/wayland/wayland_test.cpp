@@ -231,6 +231,17 @@ TEST_P(OnWayland, PictureAfterStartCascadeAndLossPlayedWithThePointer) {
       << "the mine did not lose: state " << static_cast<int>(game().GameState) << ", opened "
       << game().OpenedCount << ", modal " << (QApplication::activeModalWidget() != nullptr);
   EXPECT_EQ(Differing(Shown()), 0) << "after the loss";
+
+  // A full repaint is drawn straight into a buffer that held an older
+  // picture; the next moves start from it.
+  window->RunMenuCommand(MenuItem::Menu_Help_ManRef);
+  Settle();
+  EXPECT_EQ(Differing(Shown()), 0) << "after a full repaint";
+  Deal(testing::OneMineExpertBoard());
+  Click(0);
+  EXPECT_TRUE(WaitFor([&] { return game().GameState == GameState::Won; }))
+      << "the second cascade did not win";
+  EXPECT_EQ(Differing(Shown()), 0) << "after a new game and a cascade";
 }
 
 TEST_P(OnWayland, KeyboardPlaysToAWinAndALoss) {
