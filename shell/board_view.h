@@ -13,7 +13,9 @@
 // board's own window, and the board takes no room in Qt's backing store.
 // On Wayland the view, after the window's first frame, copies the changed
 // pixels into the buffers of a surface of its own over the board's place
-// (WlPicture), and Qt's backing store no longer paints the board.
+// (WlPicture), and Qt's backing store no longer paints the board; a full
+// paint is drawn straight into such a buffer and shown with no copy, and
+// the picture moves on to another buffer before it is next written.
 // A present adds its rectangle to the damage of the running event; when the
 // event loop runs again the damage goes to the screen at once (to Qt as one
 // update when Qt paints), exactly the changed rectangles, so a move that
