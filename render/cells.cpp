@@ -100,11 +100,15 @@ inline void OrRow(uint32_t* __restrict row, const uint32_t* __restrict look, int
 // XOR of the old look and OR of the new one in one pass over the box, from
 // the looks stretched beforehand; false where that cannot be done (a scale
 // that is not whole, a box off the surface), and the caller copies twice.
-// Where each look is black outside its triangle, changed becomes the part
-// of the box whose pixels the replacement changes (the box shows the old
-// look); otherwise it stays the whole box.
+// Where each look is black outside its triangle only the triangle's columns
+// are touched (spansOnly). Where besides the triangle is known to hold
+// exactly the old look (exact), only the part of the box where the two
+// looks differ is touched, nothing where they are alike: elsewhere the
+// result is the pixel as it is. changed becomes what the replacement
+// changes: that part, or the box.
 bool ReplaceInOnePass(const Game& game, Renderer& r, int16_t cell, const PixelRect& box,
-                      CellImage oldLook, CellImage newLook, PixelRect& changed) {
+                      CellImage oldLook, CellImage newLook, bool exact, PixelRect& changed,
+                      bool& spansOnly) {
   const int n = box.w / 20;
   if (n < 1 || n > 3 || box.w != 20 * n || box.h != 10 * n) return false;
   ScaledCells* looks = ScaledLooks(r, n);
@@ -118,16 +122,26 @@ bool ReplaceInOnePass(const Game& game, Renderer& r, int16_t cell, const PixelRe
   // The two steps change nothing where both looks are black: only the
   // triangle's columns of each row are touched, and no two cells share a
   // pixel there, so a move's cells may be drawn together in any order.
+  spansOnly = true;
   const RowSpan* spans = looks->triangle[o].data();
-  const PixelRect part = ChangedPart(*looks, n, o, oldLook, newLook);
-  changed = {box.x + part.x, box.y + part.y, part.w, part.h};
+  PixelRect part{0, 0, box.w, box.h};
+  if (exact) {
+    part = ChangedPart(*looks, n, o, oldLook, newLook);
+    changed = {box.x + part.x, box.y + part.y, part.w, part.h};
+    if (part.w == 0) return true;
+  }
   if (!game.platform.ReadsPresentedPixelsLater() || box.x < 0 || box.y < 0 ||
       box.x + box.w > r.surface.Width() || box.y + box.h > r.surface.Height()) {
     return XorThenOr(r.surface, box, looks->looks, ax, y, bx, y, spans);
   }
   const int64_t stride = looks->looks.Width();
-  const uint32_t* from = looks->looks.Data() + y * stride;
-  r.surface.Wait({box, from + ax, from + bx, stride, spans});
+  const uint32_t* from = looks->looks.Data() + (y + part.y) * stride + part.x;
+  r.surface.Wait({{box.x + part.x, box.y + part.y, part.w, part.h},
+                  from + ax,
+                  from + bx,
+                  stride,
+                  spans + part.y,
+                  part.x});
   return true;
 }
 
@@ -176,7 +190,11 @@ bool PaintBandFromLooks(const Game& game, Renderer& r, int16_t row, const PixelR
       OrRow(line + c.x, c.look + j * lookStride, c.spans[j].lo, c.spans[j].hi);
     }
   }
-  for (int16_t i = 0; i < b.BoardWidth; ++i) r.shown[CellAt(b, i, row)] = looks[i];
+  for (int16_t i = 0; i < b.BoardWidth; ++i) {
+    const int16_t cell = CellAt(b, i, row);
+    r.shown[cell] = looks[i];
+    r.exact.cells[cell] = looks[i].has_value();
+  }
   return true;
 }
 
@@ -184,16 +202,23 @@ namespace {
 
 // XOR the look the cell shows away, OR the new one, record it and show the
 // cell. A cell with nothing recorded is left alone: its pixels are unknown.
+// A cell whose triangle held exactly its look holds exactly the new one.
 void Replace(Game& game, Renderer& r, int16_t cell, CellImage newLook) {
   const std::optional<CellImage> shown = r.shown[cell];
   if (!shown) return;
   const PixelRect box = BoxOf(game, cell);
+  const bool kept = ExactHolds(r);
+  const bool exact = kept && r.exact.cells[cell];
   PixelRect changed = box;
-  if (!ReplaceInOnePass(game, r, cell, box, *shown, newLook, changed)) {
+  bool spansOnly = false;
+  if (!ReplaceInOnePass(game, r, cell, box, *shown, newLook, exact, changed, spansOnly)) {
     DrawCellLook(game, r, cell, *shown, RasterOp::Xor);
     DrawCellLook(game, r, cell, newLook, RasterOp::Or);
   }
   r.shown[cell] = newLook;
+  r.exact.cells[cell] = exact;
+  // Only this cell's triangle was touched: every other cell is as it was.
+  if (kept && spansOnly) KeepExact(r);
   if (changed.w > 0 && changed.h > 0) SurfaceChanged(game, r, changed);
 }
 

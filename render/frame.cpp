@@ -150,7 +150,8 @@ bool ClearForFullPaint(const Game& game, Renderer& r) {
 // neighbour's copy. A cleared band is drawn in one pass where the looks
 // allow it (PaintBandFromLooks), its fillers after it; then it is final for
 // the full paint, which presents the whole picture at its end, so the window
-// system may copy it while the next bands are drawn.
+// system may copy it while the next bands are drawn. True when every row
+// was drawn in one pass: then every cell's triangle holds exactly its look.
 template <typename LookOf>
 void DrawRow(const Game& game, Renderer& r, int16_t j, LookOf lookOf) {
   const Board& b = game.board;
@@ -163,8 +164,9 @@ void DrawRow(const Game& game, Renderer& r, int16_t j, LookOf lookOf) {
 }
 
 template <typename LookOf>
-void DrawBoard(const Game& game, Renderer& r, bool clearRows, LookOf lookOf) {
+bool DrawBoard(const Game& game, Renderer& r, bool clearRows, LookOf lookOf) {
   const Board& b = game.board;
+  bool inOnePass = clearRows;
   std::vector<std::optional<CellImage>> looks(
       static_cast<size_t>(std::max<int16_t>(0, b.BoardWidth)));
   for (int16_t j = 0; j < b.BoardHeight; ++j) {
@@ -177,6 +179,7 @@ void DrawBoard(const Game& game, Renderer& r, bool clearRows, LookOf lookOf) {
       } else {
         FillBlack(r.surface, band);
         DrawRow(game, r, j, lookOf);
+        inOnePass = false;
       }
       game.platform.PixelsReady(r.surface.Memory(), r.surface.Width(), r.surface.Height(), band.x,
                                 band.y, band.w, band.h);
@@ -184,6 +187,26 @@ void DrawBoard(const Game& game, Renderer& r, bool clearRows, LookOf lookOf) {
     }
     DrawRow(game, r, j, lookOf);
   }
+  return inOnePass;
+}
+
+// After a full paint: what its board drawing knows about the cells, for
+// the changes that follow.
+void KnowCellsAfterFullPaint(Renderer& r, bool inOnePass) {
+  if (inOnePass) {
+    KeepExact(r);
+  } else {
+    r.exact.known = false;
+  }
+}
+
+// Drawing into the status panel, which holds no cell, keeps what is known
+// about the cells.
+template <typename Draw>
+void InPanel(Renderer& r, Draw draw) {
+  const bool kept = ExactHolds(r);
+  draw();
+  if (kept) KeepExact(r);
 }
 
 }  // namespace
@@ -256,13 +279,15 @@ void RepaintWindow(Game& game, Renderer& r) {
   // The whole window is cleared; the surface is exactly its client area.
   const bool clearRows = ClearForFullPaint(game, r);
   DrawFrame(game, r, FaceFor(game.GameState));
-  DrawBoard(game, r, clearRows, [&](int16_t cell) { return PaintLook(game, cell); });
+  const bool inOnePass =
+      DrawBoard(game, r, clearRows, [&](int16_t cell) { return PaintLook(game, cell); });
   // A lost board is now drawn by the option as it stands; the face button
   // counts the looks to undo by that.
   if (game.Traits().faceResetsInPlace && game.GameState == GameState::Lost) {
     game.MinesHiddenAtLoss = game.Checked(MenuItem::Menu_Game_BombVisi);
   }
   if (game.Traits().ledCounters) CopyCounters(game, r);
+  KnowCellsAfterFullPaint(r, inOnePass);
   SurfaceChanged(game, r, WholeSurface(r));
   // A whole repaint into a kept picture is shown at once, as a new board is.
   if (game.Traits().keepsPicture) RefreshSurface(game, r);
@@ -270,11 +295,13 @@ void RepaintWindow(Game& game, Renderer& r) {
 
 void RepaintStatusPanel(Game& game, Renderer& r) {
   const FrameLayout l = LayoutOf(game.board);
-  for (const auto& p : {l.panelLeftEdge, l.panelMiddle, l.panelRightEdge}) {
-    Put(game, r, p, RasterOp::Copy);
-  }
-  CopyFace(game, r, FaceFor(game.GameState));
-  if (game.Traits().ledCounters) CopyCounters(game, r);
+  InPanel(r, [&] {
+    for (const auto& p : {l.panelLeftEdge, l.panelMiddle, l.panelRightEdge}) {
+      Put(game, r, p, RasterOp::Copy);
+    }
+    CopyFace(game, r, FaceFor(game.GameState));
+    if (game.Traits().ledCounters) CopyCounters(game, r);
+  });
   PixelRect band = ScaledRect(game, 0, kPanelMiddleTop, 0, kPanelMiddleHeight);
   band.w = r.surface.Width();
   SurfaceChanged(game, r, band);
@@ -283,7 +310,7 @@ void RepaintStatusPanel(Game& game, Renderer& r) {
 
 void DrawFace(Game& game, Renderer& r, int16_t face) {
   if (face >= 1 && face <= 5) {
-    CopyFace(game, r, face);
+    InPanel(r, [&] { CopyFace(game, r, face); });
     SurfaceChanged(game, r, FaceArea(game));
   }
   if (game.Traits().refreshesEachStep) RefreshSurface(game, r);
@@ -292,7 +319,7 @@ void DrawFace(Game& game, Renderer& r, int16_t face) {
 void DrawCounters(Game& game, Renderer& r) {
   // Without the counters the sheet has no digits and the panel shows none.
   if (!game.Traits().ledCounters) return;
-  CopyCounters(game, r);
+  InPanel(r, [&] { CopyCounters(game, r); });
   ShowCounters(game, r);
   if (game.Traits().refreshesEachStep) RefreshSurface(game, r);
 }
@@ -300,9 +327,10 @@ void DrawCounters(Game& game, Renderer& r) {
 void PaintNewBoard(Game& game, Renderer& r) {
   FitSurface(game, r);
   const bool clearRows = ClearForFullPaint(game, r);
-  DrawBoard(game, r, clearRows,
-            [](int16_t) { return std::optional<CellImage>(CellImage::Closed); });
+  const bool inOnePass = DrawBoard(
+      game, r, clearRows, [](int16_t) { return std::optional<CellImage>(CellImage::Closed); });
   DrawFrame(game, r, kFaceSmile);
+  KnowCellsAfterFullPaint(r, inOnePass);
   SurfaceChanged(game, r, WholeSurface(r));
   RefreshSurface(game, r);
 }

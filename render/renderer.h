@@ -8,6 +8,7 @@
 // board picture, shown only on RefreshSurface.
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <optional>
 
@@ -52,7 +53,31 @@ struct Renderer {
   // cell shows from the game's state. A full paint sets every entry.
   std::array<std::optional<CellImage>, CellCapacity> shown{};
   ScaledCells scaled;
+  // The cells whose triangle holds exactly the stretched look in shown,
+  // known from a full paint that drew each row in one pass and kept since by
+  // every change of a cell and of the panel. It holds while the surface and
+  // the sheet are at these generations: any other write voids it until the
+  // next such paint. A change then touches only where the looks differ.
+  struct ExactCells {
+    bool known = false;
+    uint64_t surface = 0;
+    uint64_t sheet = 0;
+    std::bitset<CellCapacity> cells;
+  } exact;
 };
+
+// Whether what exact records still holds.
+inline bool ExactHolds(const Renderer& r) {
+  return r.exact.known && r.exact.surface == r.surface.Generation() &&
+         r.exact.sheet == r.sheet.Generation();
+}
+// After a write that keeps what exact records (it wrote only where it
+// knows the result), from the surface's state now.
+inline void KeepExact(Renderer& r) {
+  r.exact.known = true;
+  r.exact.surface = r.surface.Generation();
+  r.exact.sheet = r.sheet.Generation();
+}
 
 // The colour a lost window content shows until the next full repaint: the
 // panel's silver.

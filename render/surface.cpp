@@ -108,7 +108,8 @@ void Surface::DrawWaiting() const {
     x1 = std::max(x1, c.d.x + c.d.w);
     y1 = std::max(y1, c.d.y + c.d.h);
   }
-  Writing({x0, y0, x1 - x0, y1 - y0});
+  // The generation moved on when the changes were made to wait.
+  Guard({x0, y0, x1 - x0, y1 - y0});
   std::stable_sort(changes.begin(), changes.end(),
                    [](const Change& l, const Change& r) { return l.d.y < r.d.y; });
   const int64_t stride = width_;
@@ -124,8 +125,9 @@ void Surface::DrawWaiting() const {
       for (auto c = band; c != end; ++c) {
         const int64_t j = y - c->d.y;
         if (j < 0 || j >= c->d.h) continue;
-        XorThenOrRow(row + c->d.x, c->a + j * c->stride, c->b + j * c->stride, c->spans[j].lo,
-                     c->spans[j].hi);
+        const int64_t lo = std::max(c->spans[j].lo - c->shift, 0);
+        const int64_t hi = std::min(c->spans[j].hi - c->shift, c->d.w);
+        XorThenOrRow(row + c->d.x, c->a + j * c->stride, c->b + j * c->stride, lo, hi);
       }
     }
     band = end;

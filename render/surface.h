@@ -79,7 +79,9 @@ class Surface {
 
   // A change that may wait: each row j of d becomes (pixel ^ a) | b over
   // the columns spans[j], a and b being rows of d's width that lie stride
-  // pixels apart (a look stretched beforehand). No two changes that wait
+  // pixels apart (a look stretched beforehand); spans[j] counts from
+  // shift pixels left of d (a change of part of a look's box keeps the
+  // box's spans). No two changes that wait
   // together may touch the same pixel unless they are of the same
   // rectangle, whose changes keep their order. They are drawn together, in
   // memory order, at the next access to the pixels or at Draw.
@@ -89,13 +91,20 @@ class Surface {
     const uint32_t* b;
     int64_t stride;
     const RowSpan* spans;
+    int shift = 0;
   };
-  void Wait(const Change& change) { waiting_.push_back(change); }
+  // The pixels count as changed from now on (Generation), though they are
+  // written only when drawn.
+  void Wait(const Change& change) {
+    ++generation_;
+    waiting_.push_back(change);
+  }
   void Draw() const {
     if (!waiting_.empty()) DrawWaiting();
   }
-  // Changes whenever the pixels may have changed (every write access), so
-  // what is made from them can tell when to make it again.
+  // Changes whenever the pixels may have changed (every write access and
+  // every change that waits), so what is made from them, or known about
+  // them, can tell when it no longer holds.
   uint64_t Generation() const { return generation_; }
 
   bool operator==(const Surface& other) const;
@@ -105,6 +114,9 @@ class Surface {
   void DrawWaiting() const;
   void Writing(const PixelRect& r) const {
     ++generation_;
+    Guard(r);
+  }
+  void Guard(const PixelRect& r) const {
     if (beforeWriting_) beforeWriting_(r);
     if (where_ && storage_) data_ = where_();
   }

@@ -410,6 +410,60 @@ TEST(CellDrawing, FullPaintOfABandEqualsClearingItAndOringEachLook) {
   }
 }
 
+// The sheet's flag becomes its closed look but for an inner block (columns
+// 7-12, rows 3-6 of each orientation's sprite).
+void FlagDiffersInABlock(Surface& sheet) {
+  const int closed = static_cast<int>(CellImage::Closed), flag = static_cast<int>(CellImage::Flag);
+  for (int y = 0; y < 20; ++y) {
+    for (int x = 0; x < 20; ++x) {
+      const bool block = x >= 7 && x <= 12 && y % 10 >= 3 && y % 10 <= 6;
+      if (!block) sheet.Set(flag + x, y, sheet.At(closed + x, y));
+    }
+  }
+}
+
+// A cell's change is the XOR of the old look and the OR of the new one over
+// the triangle. Where the full paint drew each cell's look exactly, the
+// change touches and shows only where the two looks differ, drawn at once
+// or waiting. Where a part of edition A's window was lost and shows the
+// window's colour, the change over it still gives the XOR and the OR and
+// shows the whole box, also where the looks are alike.
+TEST(CellDrawing, AChangeTouchesOnlyWhereTheLooksDifferWhileTheCellIsKnown) {
+  for (int scale : {1, 2, 3}) {
+    for (bool readsLater : {false, true}) {
+      SCOPED_TRACE("scale " + std::to_string(scale) + (readsLater ? ", read later" : ""));
+      DrawnGame d(Edition::A, kSevenBoard, scale);
+      d.platform.readsLater = readsLater;
+      FlagDiffersInABlock(d.renderer.sheet);
+      d.FullPaint();
+      auto expectXorThenOr = [&](int16_t cell, const PixelRect& shown) {
+        Surface expected = d.Pixels();
+        const PixelRect box = CellBox(d.game.board, cell, scale);
+        const int16_t o = OrientationOf(d.game.board, cell);
+        StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Closed, o),
+                    RasterOp::Xor);
+        StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Flag, o),
+                    RasterOp::Or);
+        d.platform.rects.clear();
+        CycleMark(d.game, cell);
+        EXPECT_TRUE(Differences(expected, d.Pixels()).empty());
+        ASSERT_EQ(d.platform.rects.size(), 1u);
+        EXPECT_EQ(d.platform.rects.front(), shown);
+      };
+      for (int column : {4, 5}) {  // both orientations
+        const int16_t cell = d.Cell(column, 3);
+        const PixelRect box = CellBox(d.game.board, cell, scale);
+        expectXorThenOr(cell, {box.x + 7 * scale, box.y + 3 * scale, 6 * scale, 4 * scale});
+      }
+      const int16_t cell = d.Cell(2, 4);
+      const PixelRect box = CellBox(d.game.board, cell, scale);
+      const PixelRect lost{box.x - 7, box.y - 5, box.w + 14, box.h + 10};
+      PartsExposed(d.game, d.renderer, std::span(&lost, 1));
+      expectXorThenOr(cell, box);
+    }
+  }
+}
+
 // Where a cell lands and which half of its sprite it is drawn from.
 struct PlacementCase {
   std::string name;
