@@ -151,6 +151,8 @@ class BoardView : public QWidget {
   void GoOnScreen();
 
   void UpdateDamage();
+  // Puts what Ready was given and has not sent yet.
+  void SendReady();
   void Repaint(const QRegion& region);
   std::unique_ptr<XPicture> x_;    // the picture's memory, shared with the X server
   std::unique_ptr<WlPicture> wl_;  // the board's own buffers on Wayland
@@ -166,7 +168,6 @@ class BoardView : public QWidget {
   Damage damage_;  // what changed since the last update
   QRegion sent_;   // shown by Ready and not drawn into since, until the update
   QRect ready_;    // given to Ready and not sent yet
-  void SendReady();
   bool updateQueued_ = false;
   // Wraps data_ without owning it. The top byte is 0 (RGB32); a paint
   // into a buffer with alpha makes it opaque there.

@@ -344,6 +344,17 @@ TEST_P(WaitingDrawing, GivesThePixelsOfDrawingAtOnce) {
 INSTANTIATE_TEST_SUITE_P(Cells, WaitingDrawing, ::testing::ValuesIn(Scenarios()),
                          testing::CaseName());
 
+// The picture after the closed cell's look is XORed away over its whole box
+// and the flag's ORed in, from the sheet: what flagging it must give.
+Surface FlaggedByXorThenOr(const DrawnGame& d, int16_t cell) {
+  Surface expected = d.Pixels();
+  const PixelRect box = CellBox(d.game.board, cell, d.game.ViewScale);
+  const int16_t o = OrientationOf(d.game.board, cell);
+  StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Closed, o), RasterOp::Xor);
+  StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Flag, o), RasterOp::Or);
+  return expected;
+}
+
 // A sheet whose cell looks are not black outside their triangles (a picture
 // file may hold one): a change is still the XOR of the old look and the OR
 // of the new one over the whole box, neighbours' pixels included.
@@ -356,13 +367,7 @@ TEST(CellDrawing, ChangeIsXorThenOrOverTheBoxOnASheetNotBlackOutside) {
       for (int x = 0; x < 380; x += 7) d.renderer.sheet.Set(x, x % 20, 0x00A0B0C0 ^ x);
       RepaintWindow(d.game, d.renderer);
       const int16_t cell = d.Cell(5, 3);
-      Surface expected = d.Pixels();
-      const PixelRect box = CellBox(d.game.board, cell, scale);
-      const int16_t o = OrientationOf(d.game.board, cell);
-      StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Closed, o),
-                  RasterOp::Xor);
-      StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Flag, o),
-                  RasterOp::Or);
+      const Surface expected = FlaggedByXorThenOr(d, cell);
       CycleMark(d.game, cell);
       EXPECT_TRUE(Differences(expected, d.Pixels()).empty());
     }
@@ -437,13 +442,7 @@ TEST(CellDrawing, AChangeTouchesOnlyWhereTheLooksDifferWhileTheCellIsKnown) {
       FlagDiffersInABlock(d.renderer.sheet);
       d.FullPaint();
       auto expectXorThenOr = [&](int16_t cell, const PixelRect& shown) {
-        Surface expected = d.Pixels();
-        const PixelRect box = CellBox(d.game.board, cell, scale);
-        const int16_t o = OrientationOf(d.game.board, cell);
-        StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Closed, o),
-                    RasterOp::Xor);
-        StretchCopy(expected, box, d.renderer.sheet, CellSpriteRect(CellImage::Flag, o),
-                    RasterOp::Or);
+        const Surface expected = FlaggedByXorThenOr(d, cell);
         d.platform.rects.clear();
         CycleMark(d.game, cell);
         EXPECT_TRUE(Differences(expected, d.Pixels()).empty());
