@@ -207,9 +207,9 @@ void WlPicture::Commit(const QRegion& changed) {
 }
 
 uint32_t* WlPicture::Renew(QSize size) {
-  if (size.isEmpty()) return nullptr;
+  // A home of another size stays until the picture leaves it.
+  if (size.isEmpty() || (home_ && size != size_)) return nullptr;
   if (size != size_) {
-    home_ = nullptr;
     buffers_.clear();
     size_ = size;
     fresh_ = true;
