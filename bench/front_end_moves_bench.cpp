@@ -1,10 +1,15 @@
 // The two long moves of the browser edition's benchmark (bench/web_bench.py),
 // on the core built natively: a click on a fresh 50 x 50 board at scale 3,
 // through the same pointer calls the page makes, from the press to the
-// release. The new game before each click is not timed.
+// release with the picture drawn. The new game before each click is not
+// timed.
 //   WholeBoardCascade  one mine: the click opens the whole board and wins
 //   FirstClick2499     2499 mines: the first click moves the mine it hits,
 //                      opens the one free cell and flags every mine
+// The second argument is the way the cells are drawn: 1 as the desktop
+// window and the page draw them (a move's cells wait and are drawn together
+// in memory order before the picture is read), 0 each cell at once, as a
+// platform that reads the pixels while the move runs has them drawn.
 
 #include <benchmark/benchmark.h>
 
@@ -25,8 +30,18 @@ namespace {
 // away from the click.
 constexpr uint64_t kSeed = (uint64_t{12345} << 32) | 67890;
 
-void Click(benchmark::State& state, Edition edition, int16_t mines) {
-  testing::FakePlatform platform;
+class DrawingPlatform : public testing::FakePlatform {
+ public:
+  explicit DrawingPlatform(bool readsLater) : readsLater_(readsLater) {}
+  bool ReadsPresentedPixelsLater() const override { return readsLater_; }
+
+ private:
+  bool readsLater_;
+};
+
+void Click(benchmark::State& state, int16_t mines) {
+  const auto edition = static_cast<Edition>(state.range(0));
+  DrawingPlatform platform(state.range(1) != 0);
   Game game(platform, edition);
   Renderer renderer;
   platform.now = {12, 34, 56};
@@ -46,20 +61,23 @@ void Click(benchmark::State& state, Edition edition, int16_t mines) {
     state.ResumeTiming();
     PointerPress(game, Button::Left, Modifiers{}, x, y);
     PointerRelease(game);
+    renderer.surface.Draw();  // what the window does before it reads the picture
     benchmark::DoNotOptimize(renderer.surface.Data());
   }
   if (game.GameState != GameState::Won) state.SkipWithError("the click did not win");
 }
 
-void BM_WholeBoardCascade(benchmark::State& state) {
-  Click(state, static_cast<Edition>(state.range(0)), 1);
-}
-BENCHMARK(BM_WholeBoardCascade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_WholeBoardCascade(benchmark::State& state) { Click(state, 1); }
+BENCHMARK(BM_WholeBoardCascade)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"edition", "together"})
+    ->Unit(benchmark::kMillisecond);
 
-void BM_FirstClick2499(benchmark::State& state) {
-  Click(state, static_cast<Edition>(state.range(0)), 2499);
-}
-BENCHMARK(BM_FirstClick2499)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+void BM_FirstClick2499(benchmark::State& state) { Click(state, 2499); }
+BENCHMARK(BM_FirstClick2499)
+    ->ArgsProduct({{0, 1}, {1, 0}})
+    ->ArgNames({"edition", "together"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace varnelle

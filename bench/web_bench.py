@@ -6,7 +6,8 @@ core built natively and the desktop program on the same machine:
     opens the one free cell and flags the rest): the page's time from the
     press to the release returned (the core) and to the canvas updated,
     against bench/front_end_moves_bench (the same calls on the native core,
-    same seed and clock);
+    same seed and clock, its cells drawn together as the desktop window and
+    the page draw them; beside it, each cell drawn at once);
   - page ready (navigation to the first board painted) against the desktop
     program's first frame (bench/startup_bench, which needs an X server);
   - the folder's size, every file gzip-compressed.
@@ -20,6 +21,7 @@ import os
 import statistics
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browser  # noqa: E402
@@ -32,6 +34,8 @@ RUNS = 21
 # Moves made before the timed ones, so that the engine has compiled the
 # core's hot code with its optimising tier, as the native side's is.
 WARM_UP = 10
+# Seconds between two page loads.
+SETTLE = 0.3
 
 
 def native(program, pattern, repetitions):
@@ -84,8 +88,15 @@ def page_moves(b, server, edition):
 
 
 def page_ready(b, server, edition):
+    # The beginner board, as the desktop's first frame is measured on: the
+    # moves before left a 50 x 50 board in the page's stored settings.
+    b.open(server.url)
+    b.run("Module.varnelle.forget()")
     shown = []
     for _ in range(RUNS):
+        # Each load starts in a quiet browser, as a player's does: the page
+        # before it has fetched its wave files and gone idle.
+        time.sleep(SETTLE)
         b.open(server.url + ("?edition=b" if edition == 1 else ""))
         shown.append(b.driver.execute_async_script("""
             const done = arguments[arguments.length - 1];
@@ -122,15 +133,17 @@ def main():
     # the same machine: the median of all repetitions.
     moves = {k: statistics.median(v + after[k]) for k, v in before.items()}
     print("| move on 50 x 50 at scale 3 | edition | native core | page: core | ratio (target <= 2) "
-          "| page: core and canvas | ratio |")
-    print("|---|---|---|---|---|---|---|")
+          "| page: core and canvas | ratio | native core, each cell at once | page: core and canvas / it |")
+    print("|---|---|---|---|---|---|---|---|---|")
     for name, title in [("BM_WholeBoardCascade", "whole-board cascade (1 mine)"),
                         ("BM_FirstClick2499", "first click on 2499 mines")]:
         for e in (0, 1):
-            key = "%s/%d" % (name, e)
-            core, shown = web[key]
-            print("| %s | %s | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f |" %
-                  (title, "AB"[e], moves[key], core, core / moves[key], shown, shown / moves[key]))
+            core, shown = web["%s/%d" % (name, e)]
+            native_ms = moves["%s/edition:%d/together:1" % (name, e)]
+            at_once = moves["%s/edition:%d/together:0" % (name, e)]
+            print("| %s | %s | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f | %.2f ms | %.2f |" %
+                  (title, "AB"[e], native_ms, core, core / native_ms, shown, shown / native_ms,
+                   at_once, shown / at_once))
     desktop = {}
     if os.environ.get("DISPLAY"):
         try:

@@ -81,6 +81,7 @@ void Sync() {
 struct Event {
   Event() { page->platform.BeginEvent(); }
   ~Event() {
+    page->renderer.surface.Draw();  // the move's waiting cells, in memory order
     page->platform.EndEvent();
     Sync();
   }
@@ -244,22 +245,24 @@ EMSCRIPTEN_KEEPALIVE void vn_key(int command) {
   RunKeyCommand(page->game, page->cursor, static_cast<KeyCommand>(command));
 }
 
-// The canvas's copy of the picture: RGBA bytes (0xAABBGGRR read as a
-// word). Brings rectangle (x, y, w, h) of the sw x sh picture up to date
-// and returns the copy, which the page shows without another copy. The
-// copy keeps its place while the picture's size stays, so the canvas's
-// view of it stays valid and a move allocates nothing.
-EMSCRIPTEN_KEEPALIVE const uint32_t* vn_canvas_pixels(const uint32_t* pixels, int sw, int sh, int x,
-                                                      int y, int w, int h) {
+// The canvas's copy of rows of the picture: RGBA bytes (0xAABBGGRR read
+// as a word). Converts the rectangle (x, y, w, h) of the picture, sw
+// pixels wide, into a buffer of w x h pixels and returns it, for the page
+// to show without another copy. The page asks for bands of rows that fit
+// in a core's cache, so the canvas reads each band while it is still
+// there. The buffer keeps its place while no band is larger, so a move
+// allocates nothing.
+EMSCRIPTEN_KEEPALIVE const uint32_t* vn_canvas_rows(const uint32_t* pixels, int sw, int x, int y,
+                                                    int w, int h) {
   static std::vector<uint32_t> rgba;
-  const size_t size = static_cast<size_t>(sw) * sh;
-  if (rgba.size() != size) rgba.assign(size, 0xFF000000u);
+  const size_t size = static_cast<size_t>(w) * h;
+  if (rgba.size() < size) rgba.resize(size);
   // Each pixel's bytes B, G, R, 0 become R, G, B, 255: one byte shuffle
   // for four pixels at a time.
   const v128_t opaque = wasm_i32x4_splat(static_cast<int32_t>(0xFF000000u));
-  for (int row = y; row < y + h; ++row) {
-    const uint32_t* from = pixels + static_cast<size_t>(row) * sw + x;
-    uint32_t* to = rgba.data() + static_cast<size_t>(row) * sw + x;
+  for (int row = 0; row < h; ++row) {
+    const uint32_t* from = pixels + static_cast<size_t>(y + row) * sw + x;
+    uint32_t* to = rgba.data() + static_cast<size_t>(row) * w;
     int i = 0;
     for (; i + 4 <= w; i += 4) {
       const v128_t p = wasm_v128_load(from + i);

@@ -54,6 +54,9 @@ class WebPlatform : public Platform {
   bool FileExists(const std::string& path) const override;
   void PresentPixels(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, int x, int y,
                      int w, int h) override;
+  // The canvas is updated at the event's end (EndEvent), after the
+  // program has finished the surface's waiting drawing.
+  bool ReadsPresentedPixelsLater() const override { return true; }
   bool ReadImage(const std::string& path, PixelImage& image) override;
   void PlayWave(const std::string& file) override;
   void ShowAbout(const std::string& title, const std::string& text, bool withIcon) override;
@@ -63,7 +66,8 @@ class WebPlatform : public Platform {
   // Every call from the page starts with this: the time of day is read
   // once per event, as the moves of one event happen at one moment.
   void BeginEvent();
-  // Shows on the canvas what the event has presented, in one update.
+  // Shows on the canvas what the event has presented, in one update; the
+  // surface's waiting drawing must be done first.
   void EndEvent();
 
   // The game whose scale the window's border follows.

@@ -53,7 +53,6 @@
       board.width = cursorCanvas.width = sw;
       board.height = cursorCanvas.height = sh;
       boardContext = board.getContext("2d", { alpha: false });
-      surface.image = null;
       surface.width = sw; surface.height = sh;
       fitCanvas();
       drawCursor();
@@ -71,19 +70,22 @@
   }
 
   // What the program presented during one call reaches the canvas at its
-  // end, in one copy: the browser shows nothing before the call returns.
-  // The program converts the changed pixels to the canvas's byte order in
-  // a copy of its own, which the canvas reads in place.
+  // end: the browser shows nothing before the call returns. The program
+  // converts the changed pixels to the canvas's byte order in bands of
+  // about a megabyte, and the canvas reads each band in place while it is
+  // still in the processor's cache.
+  var BAND_PIXELS = 1 << 18;
   function flush() {
     if (!dirty || !boardContext) return;
-    var d = dirty, sw = surface.width, sh = surface.height;
+    var d = dirty, w = d.x2 - d.x1;
     dirty = null;
-    var rgba = Module._vn_canvas_pixels(surface.pixels, sw, sh, d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
-    if (!surface.image || surface.rgba !== rgba || surface.image.data.buffer !== HEAPU8.buffer) {
-      surface.rgba = rgba;
-      surface.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, sw * sh * 4), sw, sh);
+    var rows = Math.max(1, Math.floor(BAND_PIXELS / w));
+    for (var y = d.y1; y < d.y2; y += rows) {
+      var h = Math.min(rows, d.y2 - y);
+      var rgba = Module._vn_canvas_rows(surface.pixels, surface.width, d.x1, y, w, h);
+      boardContext.putImageData(new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h),
+                                d.x1, y);
     }
-    boardContext.putImageData(surface.image, 0, 0, d.x1, d.y1, d.x2 - d.x1, d.y2 - d.y1);
   }
 
   // The keyboard cursor: two bands of one scaled pixel each around the
