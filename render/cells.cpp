@@ -336,12 +336,16 @@ void ShowClosedCell(Game& game, Renderer& r, int16_t cell) {
 }
 
 void RefreshSurface(Game& game, Renderer& r) {
-  PixelRect& p = r.pending;
+  const PixelRect& p = r.pending;
   if (p.w > 0 && p.h > 0) {
-    game.platform.PresentPixels(r.surface.Memory(), r.surface.Width(), r.surface.Height(), p.x, p.y,
-                                p.w, p.h);
+    if (r.pendingParts.empty()) r.pendingParts.push_back(p);
+    for (const PixelRect& part : r.pendingParts) {
+      game.platform.PresentPixels(r.surface.Memory(), r.surface.Width(), r.surface.Height(), part.x,
+                                  part.y, part.w, part.h);
+    }
   }
-  p = PixelRect{};
+  r.pending = PixelRect{};
+  r.pendingParts.clear();
 }
 
 }  // namespace varnelle

@@ -35,6 +35,7 @@ void FitSurface(const Game& game, Renderer& r) {
   if (r.surface.Width() != w || r.surface.Height() != h) {
     r.surface.Reset(w, h);
     r.pending = PixelRect{};
+    r.pendingParts.clear();
   }
 }
 
@@ -55,6 +56,8 @@ PixelRect Clip(const Surface& s, const PixelRect& r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+constexpr size_t kMostPendingParts = 1 << 14;
+
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
   if (a.w <= 0 || a.h <= 0) return b;
   const int x0 = std::min(a.x, b.x);
@@ -73,9 +76,15 @@ void SurfaceChanged(const Game& game, Renderer& r, const PixelRect& rect) {
     game.platform.PresentPixels(r.surface.Memory(), r.surface.Width(), r.surface.Height(), c.x, c.y,
                                 c.w, c.h);
   } else {
-    // The next refresh shows the bounding box of everything drawn since the
-    // last one: one rectangle, however many cells a move changed.
+    // The next refresh shows what was drawn since the last one, rectangle
+    // by rectangle (the window system shows them together); past very many
+    // of them, their bounding box.
     r.pending = Union(r.pending, c);
+    if (r.pendingParts.size() < kMostPendingParts) {
+      r.pendingParts.push_back(c);
+    } else {
+      r.pendingParts.assign(1, r.pending);
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "render/sprite_sheet.h"
 #include "render/surface.h"
@@ -46,8 +47,10 @@ struct Renderer {
   // replaces it.
   Surface sheet;
   // With a kept picture: the union of what was drawn since the last
-  // refresh (empty when w or h is 0).
+  // refresh (empty when w or h is 0), and the rectangles as they were
+  // drawn, which the refresh shows (only the union where none are kept).
   PixelRect pending;
+  std::vector<PixelRect> pendingParts;
   // The look last drawn into each cell (nullopt: none yet). A change XORs
   // this look away and ORs the new one, so the drawing never derives what a
   // cell shows from the game's state. A full paint sets every entry.

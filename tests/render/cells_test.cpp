@@ -587,7 +587,7 @@ TEST(Presenting, EditionBShowsACascadeCellByCellOrAllAtOnce) {
   }
 }
 
-TEST(Presenting, EditionBWithOpenAtOnceShowsMarksOnlyAtTheNextRefresh) {
+TEST(Presenting, EditionBWithOpenAtOnceShowsMarksOnlyAtTheNextRefreshAsDrawn) {
   DrawnGame d(Edition::B, kPlayBoard);
   d.platform.checks[MenuItem::Menu_Game_AllOpen] = true;
   const Surface before = d.platform.screen;
@@ -600,6 +600,14 @@ TEST(Presenting, EditionBWithOpenAtOnceShowsMarksOnlyAtTheNextRefresh) {
   const size_t presents = d.platform.rects.size();
   d.game.hooks.RefreshSurface();
   EXPECT_EQ(d.platform.rects.size(), presents);
+  // Two cells far apart: the refresh shows the two, not the box around them.
+  d.game.hooks.ShowCellMark(d.Cell(0, 0), CellMark::Flag, kOverlayNone);
+  d.game.hooks.ShowCellMark(d.Cell(7, 5), CellMark::Flag, kOverlayNone);
+  d.platform.rects.clear();
+  d.game.hooks.RefreshSurface();
+  EXPECT_EQ(d.platform.rects, (std::vector<PixelRect>{CellBox(d.game.board, d.Cell(0, 0), 1),
+                                                      CellBox(d.game.board, d.Cell(7, 5), 1)}));
+  EXPECT_TRUE(Differences(d.platform.screen, d.Pixels()).empty());
 }
 
 }  // namespace
