@@ -175,15 +175,21 @@ struct OnWayland : ::testing::TestWithParam<Look> {
          "-"});
     return QImage::fromData(png, "PNG").convertToFormat(QImage::Format_RGB32);
   }
-  // Pixels where the screen and the game's picture differ; -1 when the
+  // Pixels where the screen and the game's picture differ outside apart
+  // (those within it are counted into *within when given); -1 when the
   // sizes differ. The picture is the same the offscreen platform shows.
-  int Differing(const QImage& shown) {
+  int Differing(const QImage& shown, const QRect& apart = {}, int* within = nullptr) {
     const Surface& surface = window->renderer().surface;
     if (shown.width() != surface.Width() || shown.height() != surface.Height()) return -1;
     int differing = 0;
     for (int y = 0; y < surface.Height(); ++y) {
       for (int x = 0; x < surface.Width(); ++x) {
-        differing += (shown.pixel(x, y) & 0xFFFFFFu) != surface.At(x, y);
+        const bool differs = (shown.pixel(x, y) & 0xFFFFFFu) != surface.At(x, y);
+        if (!apart.contains(x, y)) {
+          differing += differs;
+        } else if (within != nullptr) {
+          *within += differs;
+        }
       }
     }
     return differing;
@@ -249,6 +255,12 @@ TEST_P(OnWayland, KeyboardPlaysToAWinAndALoss) {
   Deal(MineFirstExpertBoard());
   Type({"Left"});
   ASSERT_TRUE(window->boardView()->cursorOutline().has_value()) << "no cursor after a key";
+  // The new board's picture was shown from the buffer it was drawn in; the
+  // cursor's bands go on top of it on screen, never into the picture.
+  int underCursor = 0;
+  EXPECT_EQ(Differing(Shown(), window->boardView()->cursorOutline()->Area(), &underCursor), 0)
+      << "with the cursor";
+  EXPECT_GT(underCursor, 0) << "the cursor is not on screen, or it is in the picture";
   Type({"Right", "space"});  // a number beside the mine
   EXPECT_EQ(game().OpenedCount, 1);
   Type({"Left", "Return"});
