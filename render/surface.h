@@ -43,10 +43,10 @@ class Surface {
   // From now on the pixels live in memory from storage; what the surface
   // holds moves there, and beforeWriting (when given) guards each write.
   void UseStorage(Storage storage, WriteGuard beforeWriting = {});
-  // Lets the storage's owner move the pixels between writes: after each
-  // write guard the surface asks where() where they live now (the same
-  // pixels, the same size), and Renew asks renew(width, height) for room
-  // whose content does not matter.
+  // Lets the storage's owner move the pixels: at each access and after
+  // each write guard the surface asks where() where they live now (the
+  // same pixels, the same size), and Renew asks renew(width, height) for
+  // room whose content does not matter.
   using Where = std::function<uint32_t*()>;
   void AllowMoves(Where where, Storage renew);
   // Every pixel is about to be written before any is read (a full paint):
@@ -57,6 +57,7 @@ class Surface {
   // Every access to the pixels draws what waits first (see Wait).
   uint32_t At(int x, int y) const {
     Draw();
+    Follow();
     return data_[static_cast<size_t>(y) * width_ + x];
   }
   void Set(int x, int y, uint32_t v) {
@@ -64,6 +65,7 @@ class Surface {
   }
   const uint32_t* Data() const {
     Draw();
+    Follow();
     return data_;
   }
   uint32_t* Data() { return DataFor({0, 0, width_, height_}); }
@@ -75,7 +77,10 @@ class Surface {
   }
   // Where the pixels live, without drawing what waits: for telling someone
   // who reads them later, after asking for Draw.
-  const uint32_t* Memory() const { return data_; }
+  const uint32_t* Memory() const {
+    Follow();
+    return data_;
+  }
 
   // A change that may wait: each row j of d becomes (pixel ^ a) | b over
   // the columns spans[j], a and b being rows of d's width that lie stride
@@ -118,6 +123,10 @@ class Surface {
   }
   void Guard(const PixelRect& r) const {
     if (beforeWriting_) beforeWriting_(r);
+    Follow();
+  }
+  // The owner may move the pixels between writes too (AllowMoves).
+  void Follow() const {
     if (where_ && storage_) data_ = where_();
   }
 

@@ -296,6 +296,27 @@ TEST(SurfaceStorage, CopiesOwnTheirPixelsAndAssigningStaysInTheShownMemory) {
   EXPECT_EQ(s, Pattern(5, 2, 0x00300000));
 }
 
+// The owner may move the pixels between any two accesses (a Wayland buffer
+// the compositor may read is left for another): reads and writes alike go
+// where they live now, never to the old place, which may be reused.
+TEST(SurfaceStorage, ReadsAndWritesFollowPixelsTheirOwnerMoved) {
+  ShownMemory shown;
+  Surface s = Pattern(6, 4, 0x00200000);
+  s.UseStorage(shown.Storage());
+  std::vector<uint32_t> moved = shown.block;
+  uint32_t* where = shown.block.data();
+  s.AllowMoves([&] { return where; }, {});
+  where = moved.data();
+  std::fill(shown.block.begin(), shown.block.end(), 0xDEADBEEF);  // reused
+  EXPECT_EQ(s.Memory(), moved.data());
+  EXPECT_EQ(s.At(5, 3), moved[3 * 6 + 5]);
+  FillBlack(s, {0, 0, 2, 1});
+  EXPECT_EQ(moved[1], 0u);
+  EXPECT_EQ(shown.block[1], 0xDEADBEEF);
+  s.Renew();  // no room to hand: nothing moves
+  EXPECT_EQ(s.Data(), moved.data());
+}
+
 // A cell's change in one pass against its two copies, XOR then OR, on
 // pixels where every bit pattern meets every other.
 struct OnePassCase {
