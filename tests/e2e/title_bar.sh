@@ -28,9 +28,11 @@ for prog in "$1" "$2"; do
   wid=$(timeout 20 xdotool search --sync --onlyvisible --pid "$prog_pid" | head -1)
   [ -n "$wid" ] || { fail "no window"; continue; }
   # The client area's top less the frame's top extent, once the window
-  # manager has framed the window and the program has answered.
+  # manager has framed the window and the program has answered: the program
+  # watches for the frame for up to 30 seconds, which a busy machine may
+  # need, so the test looks as long.
   top=
-  for _ in $(seq 50); do
+  for _ in $(seq 150); do
     extents=$(xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.*= *//p')
     client=$(xwininfo -id "$wid" | sed -n 's/.*Absolute upper-left Y: *//p')
     if [ -n "$extents" ] && [ -n "$client" ]; then

@@ -194,6 +194,20 @@ struct OnWayland : ::testing::TestWithParam<Look> {
     }
     return differing;
   }
+  // Differing on the screen as it settles: the compositor shows a commit at
+  // a frame of its own, which a busy machine may put off, so the screen is
+  // read again while it differs, for up to several seconds. A buffer
+  // that missed a change never comes right by waiting.
+  int DifferingOnScreen(const QRect& apart = {}, int* within = nullptr) {
+    int differing = -1;
+    for (int attempt = 0; attempt < 20 && differing != 0; ++attempt) {
+      if (attempt > 0) QTest::qWait(100);
+      int in = 0;
+      differing = Differing(Shown(), apart, &in);
+      if (within != nullptr) *within = in;
+    }
+    return differing;
+  }
   // A left click on a cell through the compositor's pointer.
   void Click(int16_t cell) {
     const PixelRect box = CellBox(game().board, cell, game().ViewScale);
@@ -220,7 +234,7 @@ struct OnWayland : ::testing::TestWithParam<Look> {
 };
 
 TEST_P(OnWayland, PictureAfterStartCascadeAndLossPlayedWithThePointer) {
-  EXPECT_EQ(Differing(Shown()), 0) << "after start";
+  EXPECT_EQ(DifferingOnScreen(), 0) << "after start";
   // The pixels below come from the board's own surface, not Qt's.
   EXPECT_TRUE(window->boardView()->PaintsOnScreen());
 
@@ -228,7 +242,7 @@ TEST_P(OnWayland, PictureAfterStartCascadeAndLossPlayedWithThePointer) {
   Click(0);
   EXPECT_TRUE(WaitFor([&] { return game().GameState == GameState::Won; }))
       << "the cascade did not win";
-  EXPECT_EQ(Differing(Shown()), 0) << "after the cascade";
+  EXPECT_EQ(DifferingOnScreen(), 0) << "after the cascade";
 
   Deal(MineFirstExpertBoard());
   Click(1);  // a number beside the mine
@@ -236,18 +250,18 @@ TEST_P(OnWayland, PictureAfterStartCascadeAndLossPlayedWithThePointer) {
   EXPECT_TRUE(WaitFor([&] { return game().GameState == GameState::Lost; }))
       << "the mine did not lose: state " << static_cast<int>(game().GameState) << ", opened "
       << game().OpenedCount << ", modal " << (QApplication::activeModalWidget() != nullptr);
-  EXPECT_EQ(Differing(Shown()), 0) << "after the loss";
+  EXPECT_EQ(DifferingOnScreen(), 0) << "after the loss";
 
   // A full repaint is drawn straight into a buffer that held an older
   // picture; the next moves start from it.
   window->RunMenuCommand(MenuItem::Menu_Help_ManRef);
   Settle();
-  EXPECT_EQ(Differing(Shown()), 0) << "after a full repaint";
+  EXPECT_EQ(DifferingOnScreen(), 0) << "after a full repaint";
   Deal(testing::OneMineExpertBoard());
   Click(0);
   EXPECT_TRUE(WaitFor([&] { return game().GameState == GameState::Won; }))
       << "the second cascade did not win";
-  EXPECT_EQ(Differing(Shown()), 0) << "after a new game and a cascade";
+  EXPECT_EQ(DifferingOnScreen(), 0) << "after a new game and a cascade";
 }
 
 TEST_P(OnWayland, KeyboardPlaysToAWinAndALoss) {
@@ -258,7 +272,7 @@ TEST_P(OnWayland, KeyboardPlaysToAWinAndALoss) {
   // The new board's picture was shown from the buffer it was drawn in; the
   // cursor's bands go on top of it on screen, never into the picture.
   int underCursor = 0;
-  EXPECT_EQ(Differing(Shown(), window->boardView()->cursorOutline()->Area(), &underCursor), 0)
+  EXPECT_EQ(DifferingOnScreen(window->boardView()->cursorOutline()->Area(), &underCursor), 0)
       << "with the cursor";
   EXPECT_GT(underCursor, 0) << "the cursor is not on screen, or it is in the picture";
   Type({"Right", "space"});  // a number beside the mine
