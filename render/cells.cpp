@@ -66,6 +66,13 @@ ScaledCells* ScaledLooks(Renderer& r, int n) {
   return c.looks.Width() > 0 ? &c : nullptr;
 }
 
+// The top left corner of a look stretched to scale n, for a cell of
+// orientation o (apex up in the looks' top half).
+const uint32_t* LookCorner(const ScaledCells& c, int n, int16_t o, CellImage look) {
+  return c.looks.Data() + (o == 1 ? 0 : 10) * n * int64_t{c.looks.Width()} +
+         static_cast<int>(look) * n;
+}
+
 // Where, from the corner of a cell's box of orientation o, the stretched
 // looks a and b differ inside the triangle: what a replacement of a by b
 // changes when the box shows a. Found once per pair and kept.
@@ -74,11 +81,12 @@ PixelRect ChangedPart(ScaledCells& c, int n, int16_t o, CellImage a, CellImage b
   PixelRect& part = c.changed[(o * ScaledCells::kLooks + ia) * ScaledCells::kLooks + ib];
   if (part.w >= 0) return part;
   const int64_t stride = c.looks.Width();
-  const uint32_t* rows = c.looks.Data() + (o == 1 ? 0 : 10) * n * stride;
+  const uint32_t* const cornerA = LookCorner(c, n, o, a);
+  const uint32_t* const cornerB = LookCorner(c, n, o, b);
   int x0 = 20 * n, x1 = 0, y0 = 10 * n, y1 = 0;
   for (int j = 0; j < 10 * n; ++j) {
-    const uint32_t* pa = rows + j * stride + ia * 20 * n;
-    const uint32_t* pb = rows + j * stride + ib * 20 * n;
+    const uint32_t* pa = cornerA + j * stride;
+    const uint32_t* pb = cornerB + j * stride;
     for (int x = c.triangle[o][j].lo; x < c.triangle[o][j].hi; ++x) {
       if (pa[x] == pb[x]) continue;
       x0 = std::min(x0, x);
@@ -174,9 +182,7 @@ bool PaintBandFromLooks(const Game& game, Renderer& r, int16_t row, const PixelR
       return false;
     }
     const int16_t o = OrientationOf(b, cell);
-    const uint32_t* look = looks[i] ? scaled->looks.Data() + (o == 1 ? 0 : 10) * n * lookStride +
-                                          static_cast<int>(*looks[i]) * n
-                                    : nullptr;
+    const uint32_t* look = looks[i] ? LookCorner(*scaled, n, o, *looks[i]) : nullptr;
     cells.push_back({box.x, box.y, look, scaled->triangle[o].data()});
   }
   uint32_t* const data = r.surface.DataFor(band);

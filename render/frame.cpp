@@ -142,16 +142,8 @@ bool ClearForFullPaint(const Game& game, Renderer& r) {
   return true;
 }
 
-// The board's cells row by row, each followed by its row's filler when it
-// is the first or last of the row; clearRows clears each row's band first.
-// Every piece here is ORed onto the cleared picture and none of them is
-// shown on its own, so the order cannot change a pixel; row by row, the half
-// box a cell shares with its left neighbour is still in the cache from that
-// neighbour's copy. A cleared band is drawn in one pass where the looks
-// allow it (PaintBandFromLooks), its fillers after it; then it is final for
-// the full paint, which presents the whole picture at its end, so the window
-// system may copy it while the next bands are drawn. True when every row
-// was drawn in one pass: then every cell's triangle holds exactly its look.
+// One board row's cells, each followed by its row's filler when it is the
+// first or last of the row.
 template <typename LookOf>
 void DrawRow(const Game& game, Renderer& r, int16_t j, LookOf lookOf) {
   const Board& b = game.board;
@@ -163,6 +155,15 @@ void DrawRow(const Game& game, Renderer& r, int16_t j, LookOf lookOf) {
   }
 }
 
+// The board's cells row by row (DrawRow); clearRows clears each row's band
+// first. Every piece here is ORed onto the cleared picture and none of them is
+// shown on its own, so the order cannot change a pixel; row by row, the half
+// box a cell shares with its left neighbour is still in the cache from that
+// neighbour's copy. A cleared band is drawn in one pass where the looks
+// allow it (PaintBandFromLooks), its fillers after it; then it is final for
+// the full paint, which presents the whole picture at its end, so the window
+// system may copy it while the next bands are drawn. True when every row
+// was drawn in one pass: then every cell's triangle holds exactly its look.
 template <typename LookOf>
 bool DrawBoard(const Game& game, Renderer& r, bool clearRows, LookOf lookOf) {
   const Board& b = game.board;

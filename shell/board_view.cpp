@@ -108,10 +108,7 @@ void BoardView::Present(const uint32_t* pixels, int surfaceWidth, int surfaceHei
   if (foreign) {
     FinishDrawing();
     BeforeDrawing(r);
-    for (int row = r.top(); row <= r.bottom(); ++row) {
-      const size_t at = static_cast<size_t>(row) * surfaceWidth + r.left();
-      std::copy_n(pixels + at, r.width(), data_ + at);
-    }
+    CopyRect(pixels, surfaceWidth, data_, surfaceWidth, r);
   }
   damage_.Add(r);
   if (!updateQueued_) {
@@ -378,12 +375,8 @@ void BoardView::PaintOnWayland(const QRegion& region) {
   QImage target(reinterpret_cast<uchar*>(pixels), width(), height(), width() * 4,
                 QImage::Format_RGB32);
   const QRegion shown = area & picture_.rect();
-  for (const QRect& r : shown) {
-    for (int row = r.top(); row <= r.bottom(); ++row) {
-      std::copy_n(reinterpret_cast<const uint32_t*>(picture_.constScanLine(row)) + r.left(),
-                  r.width(), pixels + static_cast<size_t>(row) * width() + r.left());
-    }
-  }
+  const auto* from = reinterpret_cast<const uint32_t*>(picture_.constBits());
+  for (const QRect& r : shown) CopyRect(from, picture_.width(), pixels, width(), r);
   QPainter painter(&target);
   painter.setCompositionMode(QPainter::CompositionMode_Source);
   for (const QRect& r : area - shown) painter.fillRect(r, palette().color(QPalette::Window));

@@ -237,13 +237,7 @@ uint32_t* WlPicture::Writable() {
   if (to == nullptr) return nullptr;
   const auto* from = static_cast<const uint32_t*>(home_->memory);
   auto* into = static_cast<uint32_t*>(to->memory);
-  const size_t stride = static_cast<size_t>(size_.width());
-  for (const QRect& r : to->stale) {
-    for (int row = r.top(); row <= r.bottom(); ++row) {
-      const size_t at = row * stride + r.left();
-      std::copy_n(from + at, r.width(), into + at);
-    }
-  }
+  for (const QRect& r : to->stale) CopyRect(from, size_.width(), into, size_.width(), r);
   to->stale = QRegion();
   home_ = to;
   return into;

@@ -21,8 +21,11 @@
 // Qt.
 
 #include <QPoint>
+#include <QRect>
 #include <QRegion>
 #include <QSize>
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -38,6 +41,16 @@ struct wl_subsurface;
 struct wl_surface;
 
 namespace varnelle {
+
+// The rectangle r of one picture of 32-bit pixels into the same place of
+// another, row by row; each picture's rows lie its stride pixels apart.
+inline void CopyRect(const uint32_t* from, int fromStride, uint32_t* into, int intoStride,
+                     const QRect& r) {
+  for (int row = r.top(); row <= r.bottom(); ++row) {
+    std::copy_n(from + static_cast<size_t>(row) * fromStride + r.left(), r.width(),
+                into + static_cast<size_t>(row) * intoStride + r.left());
+  }
+}
 
 class WlPicture {
  public:
