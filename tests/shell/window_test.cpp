@@ -387,7 +387,9 @@ TEST_P(FailedSaveAtTheEnd, IsToldOnStandardErrorWithNoBoxWhileTheSessionOrThePro
   const std::string told = ::testing::internal::GetCapturedStderr();
   EXPECT_EQ(boxes, 0);
   EXPECT_EQ(Occurrences(told, "Error While writing profile string."), 1) << told;
-  if (c.sessionGoesOn) EXPECT_GT(BoxesDuring([&] { window.close(); }), 0) << "the player's close";
+  if (c.sessionGoesOn) {
+    EXPECT_GT(BoxesDuring([&] { window.close(); }), 0) << "the player's close";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, FailedSaveAtTheEnd,
