@@ -342,16 +342,11 @@ void ShowClosedCell(Game& game, Renderer& r, int16_t cell) {
 }
 
 void RefreshSurface(Game& game, Renderer& r) {
-  const PixelRect& p = r.pending;
-  if (p.w > 0 && p.h > 0) {
-    if (r.pendingParts.empty()) r.pendingParts.push_back(p);
-    for (const PixelRect& part : r.pendingParts) {
-      game.platform.PresentPixels(r.surface.Memory(), r.surface.Width(), r.surface.Height(), part.x,
-                                  part.y, part.w, part.h);
-    }
+  for (const PixelRect& part : r.pending) {
+    game.platform.PresentPixels(r.surface.Memory(), r.surface.Width(), r.surface.Height(), part.x,
+                                part.y, part.w, part.h);
   }
-  r.pending = PixelRect{};
-  r.pendingParts.clear();
+  r.pending.clear();
 }
 
 }  // namespace varnelle

@@ -34,8 +34,7 @@ void FitSurface(const Game& game, Renderer& r) {
   const int h = PictureHeight(game);
   if (r.surface.Width() != w || r.surface.Height() != h) {
     r.surface.Reset(w, h);
-    r.pending = PixelRect{};
-    r.pendingParts.clear();
+    r.pending.clear();
   }
 }
 
@@ -56,7 +55,7 @@ PixelRect Clip(const Surface& s, const PixelRect& r) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-constexpr size_t kMostPendingParts = 1 << 14;
+constexpr size_t kMostPending = 1 << 14;
 
 PixelRect Union(const PixelRect& a, const PixelRect& b) {
   if (a.w <= 0 || a.h <= 0) return b;
@@ -79,11 +78,12 @@ void SurfaceChanged(const Game& game, Renderer& r, const PixelRect& rect) {
     // The next refresh shows what was drawn since the last one, rectangle
     // by rectangle (the window system shows them together); past very many
     // of them, their bounding box.
-    r.pending = Union(r.pending, c);
-    if (r.pendingParts.size() < kMostPendingParts) {
-      r.pendingParts.push_back(c);
+    if (r.pending.size() < kMostPending) {
+      r.pending.push_back(c);
     } else {
-      r.pendingParts.assign(1, r.pending);
+      PixelRect box = c;
+      for (const PixelRect& p : r.pending) box = Union(box, p);
+      r.pending.assign(1, box);
     }
   }
 }

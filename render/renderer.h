@@ -46,11 +46,10 @@ struct Renderer {
   // The sprite sheet in use: the built-in one of the edition until "/L"
   // replaces it.
   Surface sheet;
-  // With a kept picture: the union of what was drawn since the last
-  // refresh (empty when w or h is 0), and the rectangles as they were
-  // drawn, which the refresh shows (only the union where none are kept).
-  PixelRect pending;
-  std::vector<PixelRect> pendingParts;
+  // With a kept picture: the rectangles drawn since the last refresh, as
+  // they were drawn, which the refresh shows (past very many of them, their
+  // bounding box instead).
+  std::vector<PixelRect> pending;
   // The look last drawn into each cell (nullopt: none yet). A change XORs
   // this look away and ORs the new one, so the drawing never derives what a
   // cell shows from the game's state. A full paint sets every entry.

@@ -100,7 +100,7 @@ struct World {
     PaintNewBoard(game, renderer);
     RepaintWindow(game, renderer);
     std::fill_n(renderer.surface.Data(), renderer.surface.Width() * renderer.surface.Height(), 0);
-    renderer.pending = {0, 0, 20, 20};
+    renderer.pending = {PixelRect{0, 0, 20, 20}};
     game.CornerTable = {};
     game.Difficulty = 1;
     game.BestTime[1] = 500;
@@ -120,7 +120,7 @@ struct Outcome {
   std::vector<uint32_t> surface;
   std::vector<uint32_t> sheet;
   std::vector<std::optional<CellImage>> shown;
-  PixelRect pending;
+  std::vector<PixelRect> pending;
   std::vector<std::string> log;
   std::vector<std::string> waves;
   std::vector<std::string> messages;
