@@ -9,7 +9,11 @@
 // baseline measured in the same run:
 // - the big moves, their floor: the bytes the move changes written once and
 //   copied once, at the memcpy bandwidth measured right after each move
-//   (x_floor; floor_ms, changed_MB and memcpy_GBps beside it);
+//   (x_floor; floor_ms, changed_MB and memcpy_GBps beside it), and the
+//   same pixels written once and copied once alone, in memory the cache
+//   does not hold, where whole 64-byte lines move however few of their
+//   pixels change (x_memory; memory_ms, the write's write_ms and the copy's
+//   copy_ms);
 // - the small moves, a bare Qt widget's update of one cell-sized rectangle,
 //   clicked and flushed the same way (x_bare; bare_ms);
 // - new games and the auto-pilot, one full repaint.
@@ -75,7 +79,9 @@ wl_display* WaylandDisplay() {
 
 // Until the window system has what was drawn: the posted paints are done
 // and flushed, and under X the server, on Wayland the compositor, has
-// handled every request (the buffer's commit among them).
+// handled every request (the buffer's commit among them). What the server
+// sent back meanwhile (its word that it has read the pixels) is handled
+// too, as the event loop handles it before the next input event.
 void Flush() {
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
@@ -90,6 +96,7 @@ void Flush() {
   static wl_display* const wayland = WaylandDisplay();
   if (wayland) wl_display_roundtrip(wayland);
 #endif
+  QCoreApplication::processEvents();
 }
 
 double Median(std::vector<double> v) {
@@ -159,31 +166,85 @@ struct Window {
       Flush();
     }
   }
-  int64_t PictureBytes() { return int64_t{PictureWidth(game())} * PictureHeight(game()) * 4; }
 };
 
-// Bytes of the picture that differ between two states of it.
-int64_t ChangedBytes(const QImage& before, const QImage& after) {
-  if (before.size() != after.size()) return after.sizeInBytes();
-  int64_t pixels = 0;
+// The pixels of a picture that differ between two states of it, as runs of
+// a row: columns [lo, hi) of row y.
+struct Run {
+  int y, lo, hi;
+};
+
+std::vector<Run> ChangedRuns(const QImage& before, const QImage& after) {
+  std::vector<Run> runs;
+  const bool all = before.size() != after.size();
   for (int y = 0; y < after.height(); ++y) {
+    if (all) {
+      runs.push_back({y, 0, after.width()});
+      continue;
+    }
     const auto* a = reinterpret_cast<const uint32_t*>(before.constScanLine(y));
     const auto* b = reinterpret_cast<const uint32_t*>(after.constScanLine(y));
-    for (int x = 0; x < after.width(); ++x) pixels += a[x] != b[x];
+    for (int x = 0; x < after.width();) {
+      if (a[x] == b[x]) {
+        ++x;
+        continue;
+      }
+      const int lo = x;
+      while (x < after.width() && a[x] != b[x]) ++x;
+      runs.push_back({y, lo, x});
+    }
   }
+  return runs;
+}
+
+int64_t Bytes(const std::vector<Run>& runs) {
+  int64_t pixels = 0;
+  for (const Run& r : runs) pixels += r.hi - r.lo;
   return pixels * 4;
 }
 
 // memcpy from one picture-sized buffer into another: bytes per second.
+// Beside them, a picture and the window system's copy of it, in which
+// Memory replays a move's changed pixels alone.
 struct Bandwidth {
   std::vector<uint8_t> from, to;
-  explicit Bandwidth(int64_t bytes)
-      : from(static_cast<size_t>(bytes), 1), to(static_cast<size_t>(bytes), 0) {}
+  std::vector<uint32_t> picture, shown;
+  int width;
+  Bandwidth(int width, int height)
+      : from(static_cast<size_t>(width) * height * 4, 1),
+        to(from.size(), 0),
+        picture(from.size() / 4, 0x00C0C0C0),
+        shown(picture),
+        width(width) {}
   double Measure() {
     const auto start = Clock::now();
     std::memcpy(to.data(), from.data(), to.size());
     benchmark::ClobberMemory();
     return static_cast<double>(to.size()) / Seconds(Clock::now() - start);
+  }
+  // Seconds to write the runs' pixels once, each from what it was (as a
+  // cell's change is), and then copy them once to the window system's copy,
+  // right after Measure has filled the cache with other memory, as the
+  // window system's copy of the picture before the move does: what memory
+  // makes the move cost at least, since it moves whole 64-byte lines
+  // however few of their pixels change.
+  struct Cost {
+    double write, copy;
+  };
+  Cost Memory(const std::vector<Run>& runs) {
+    const auto start = Clock::now();
+    for (const Run& r : runs) {
+      uint32_t* row = picture.data() + static_cast<size_t>(r.y) * width;
+      for (int x = r.lo; x < r.hi; ++x) row[x] = (row[x] ^ 0x00FF00FFu) | 0x00400000u;
+    }
+    benchmark::ClobberMemory();
+    const auto written = Clock::now();
+    for (const Run& r : runs) {
+      const size_t at = static_cast<size_t>(r.y) * width + r.lo;
+      std::memcpy(shown.data() + at, picture.data() + at, static_cast<size_t>(r.hi - r.lo) * 4);
+    }
+    benchmark::ClobberMemory();
+    return {Seconds(written - start), Seconds(Clock::now() - written)};
   }
 };
 
@@ -220,12 +281,13 @@ double Iterate(benchmark::State& state, const std::function<void()>& prepare,
 // when repaint, else those that differ from the picture the preparation
 // leaves, the same fresh board every time) written once and copied once at
 // the memcpy bandwidth measured right after the move, a write costing half
-// a copy.
+// a copy. Beside it, the same pixels written and copied alone in memory
+// the cache does not hold (Bandwidth::Memory; x_memory, memory_ms).
 void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function<void()>& prepare,
                          const std::function<void()>& timed, bool repaint) {
-  Bandwidth bandwidth(w.PictureBytes());
+  Bandwidth bandwidth(PictureWidth(w.game()), PictureHeight(w.game()));
   QImage before;
-  std::vector<double> moves, floors, bandwidths, changed;
+  std::vector<double> moves, floors, bandwidths, changed, writes, copies, memory;
   for (auto _ : state) {
     prepare();
     if (!repaint && before.isNull()) before = w.Picture().copy();
@@ -234,8 +296,13 @@ void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function
     const double t = Seconds(Clock::now() - start);
     state.SetIterationTime(t);
     moves.push_back(t);
-    const int64_t bytes = repaint ? w.PictureBytes() : ChangedBytes(before, w.Picture());
+    const std::vector<Run> runs = ChangedRuns(repaint ? QImage() : before, w.Picture());
+    const int64_t bytes = Bytes(runs);
     bandwidths.push_back(bandwidth.Measure());
+    const Bandwidth::Cost cost = bandwidth.Memory(runs);
+    writes.push_back(cost.write);
+    copies.push_back(cost.copy);
+    memory.push_back(cost.write + cost.copy);
     changed.push_back(static_cast<double>(bytes));
     // memcpy reads every byte and writes it: writing once costs half of it.
     floors.push_back(1.5 * static_cast<double>(bytes) / bandwidths.back());
@@ -243,6 +310,10 @@ void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function
   if (moves.empty()) return;
   state.counters["x_floor"] = Mean(moves) / Mean(floors);
   state.counters["floor_ms"] = Mean(floors) * 1e3;
+  state.counters["x_memory"] = Mean(moves) / Median(memory);
+  state.counters["memory_ms"] = Median(memory) * 1e3;
+  state.counters["write_ms"] = Median(writes) * 1e3;
+  state.counters["copy_ms"] = Median(copies) * 1e3;
   state.counters["changed_MB"] = Mean(changed) / 1e6;
   state.counters["memcpy_GBps"] = Median(bandwidths) / 1e9;
 }
