@@ -131,6 +131,8 @@ void Surface::DrawWaiting() const {
       }
     }
     band = end;
+    // The bands that follow start at or below this one's bottom.
+    if (rowsDrawn_) rowsDrawn_(bottom);
   }
   // The vector's room serves the next move.
   changes.clear();

@@ -49,6 +49,11 @@ class Surface {
   // room whose content does not matter.
   using Where = std::function<uint32_t*()>;
   void AllowMoves(Where where, Storage renew);
+  // Told, while what waits is drawn, each time every change that waited
+  // above row bottom is drawn: whoever shows the pixels may show those rows
+  // while the rest is drawn. It must not touch the surface.
+  using RowsDrawn = std::function<void(int bottom)>;
+  void OnRowsDrawn(RowsDrawn rowsDrawn) { rowsDrawn_ = std::move(rowsDrawn); }
   // Every pixel is about to be written before any is read (a full paint):
   // storage that allows moves may hand other room, holding anything; what
   // waits to be drawn is dropped. Elsewhere nothing happens.
@@ -137,6 +142,7 @@ class Surface {
   WriteGuard beforeWriting_;
   Where where_;
   Storage renew_;
+  RowsDrawn rowsDrawn_;
   // Where the pixels live; a write may move them (AllowMoves), const
   // accessors that draw what waits included.
   mutable uint32_t* data_ = nullptr;

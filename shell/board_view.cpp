@@ -152,8 +152,21 @@ void BoardView::SendReady() {
   ready_ = QRect();
 }
 
+bool BoardView::OnX() {
+  return isVisible() && PaintsOnScreen() && x_ && x_->Suits(static_cast<uint32_t>(winId()));
+}
+
+void BoardView::RowsDrawn(int bottom) {
+  if (damage_.IsEmpty() || !OnX()) return;
+  const int64_t part = int64_t{picture_.width()} * picture_.height() / 16;
+  std::vector<QRect> rects = damage_.TakeAbove(bottom, part);
+  if (!rects.empty()) PaintOnScreen(rects);
+}
+
 void BoardView::UpdateDamage() {
   updateQueued_ = false;
+  // Drawing what waits may show part of the damage already (RowsDrawn).
+  if (OnX()) FinishDrawing();
   std::vector<QRect> rects = damage_.Rects();
   damage_.Clear();
   ready_ = QRect();
@@ -168,7 +181,7 @@ void BoardView::UpdateDamage() {
     sent_ = QRegion();
   }
   if (!isVisible() || rects.empty()) return;
-  if (PaintsOnScreen() && x_ && x_->Suits(static_cast<uint32_t>(winId()))) {
+  if (OnX()) {
     FinishDrawing();
     PaintOnScreen(rects);
     return;

@@ -78,6 +78,10 @@ class BoardView : public QWidget {
   // server copies it while the game draws the rest, and the event's damage
   // leaves it out while nothing is drawn there again.
   void Ready(const uint32_t* pixels, int surfaceWidth, int surfaceHeight, const QRect& r);
+  // Rows above bottom of Storage are drawn: on an X server that shares our
+  // memory, what changed there is shown now, a sizeable part at a time, so
+  // the server copies it while the game draws the rows below.
+  void RowsDrawn(int bottom);
   const QImage& Picture() const {
     FinishDrawing();
     return picture_;
@@ -151,6 +155,9 @@ class BoardView : public QWidget {
   void GoOnScreen();
 
   void UpdateDamage();
+  // Whether the view shows its picture from the memory it shares with the
+  // X server now.
+  bool OnX();
   // Puts what Ready was given and has not sent yet.
   void SendReady();
   void Repaint(const QRegion& region);

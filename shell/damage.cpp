@@ -171,4 +171,16 @@ std::vector<QRect> Damage::Rects() const {
   return rects;
 }
 
+std::vector<QRect> Damage::TakeAbove(int bottom, int64_t atLeast) {
+  const auto above = std::partition(added_.begin(), added_.end(),
+                                    [bottom](const QRect& r) { return r.bottom() < bottom; });
+  int64_t pixels = 0;
+  for (auto r = added_.begin(); r != above; ++r) pixels += int64_t{r->width()} * r->height();
+  if (above == added_.begin() || pixels < atLeast) return {};
+  Damage taken;
+  taken.added_.assign(added_.begin(), above);
+  added_.erase(added_.begin(), above);
+  return taken.Rects();
+}
+
 }  // namespace varnelle

@@ -25,6 +25,10 @@ class Damage {
   void Clear() { added_.clear(); }
   // Rectangles that do not overlap and cover every pixel added.
   std::vector<QRect> Rects() const;
+  // When the rectangles added that end at or above row bottom cover at
+  // least that many pixels, takes them out and gives them as Rects does;
+  // else gives nothing and keeps them.
+  std::vector<QRect> TakeAbove(int bottom, int64_t atLeast);
 
  private:
   std::vector<QRect> added_;

@@ -109,6 +109,7 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
   renderer_.surface.AllowMoves([this] { return view_->Pixels(); },
                                [this](int w, int h) { return view_->FreshStorage(w, h); });
   view_->finishDrawing = [this] { renderer_.surface.Draw(); };
+  renderer_.surface.OnRowsDrawn([this](int bottom) { view_->RowsDrawn(bottom); });
   InstallGameHooks(*game_, renderer_);
 
   connect(&timer_, &QTimer::timeout, this, [this] {

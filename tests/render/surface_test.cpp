@@ -408,6 +408,33 @@ TEST(SurfaceWaiting, DrawsAtTheNextAccessAsIfDrawnAtOnce) {
   reset.Wait(changes[0]);
   reset.Reset(11, 9, 0x222222);  // every pixel filled anew: what waited is dropped
   EXPECT_TRUE(SamePixels(reset, Surface(11, 9, 0x222222)));
+
+  // Whoever shows the pixels is told, band by band from the top, which rows
+  // are final: there every change has been drawn, below it none yet.
+  auto bottomsTold = [&](const std::vector<Surface::Change>& drawn) {
+    Surface told = Pattern(11, 9, 0x000F0F0F);
+    const Surface before = told;
+    Surface after = told;
+    for (const auto& c : drawn) {
+      EXPECT_TRUE(XorThenOr(after, c.d, looks, static_cast<int>(c.a - looks.Data()), 0,
+                            static_cast<int>(c.b - looks.Data()), 0, spans));
+    }
+    std::vector<int> bottoms;
+    told.OnRowsDrawn([&](int bottom) {
+      bottoms.push_back(bottom);
+      for (int y = 0; y < 9; ++y) {
+        const Surface& now = y < bottom ? after : before;
+        EXPECT_EQ(std::memcmp(told.Memory() + y * 11, now.Memory() + y * 11, 11 * 4), 0)
+            << "row " << y << ", told up to row " << bottom;
+      }
+    });
+    for (const auto& c : drawn) told.Wait(c);
+    told.Draw();
+    return bottoms;
+  };
+  // Rows 0-3, 3-6 and 5-8 overlap: one band.
+  EXPECT_EQ(bottomsTold(changes), std::vector<int>{9});
+  EXPECT_EQ(bottomsTold({change(0, 5, 1, 3), change(1, 0, 4, 0)}), (std::vector<int>{4, 9}));
 }
 
 }  // namespace

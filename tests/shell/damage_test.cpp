@@ -108,5 +108,37 @@ TEST(Damage, ClearLeavesNothingToShow) {
   EXPECT_TRUE(damage.Rects().empty());
 }
 
+// A drawing that goes on from the top takes out the rectangles that end
+// above the rows drawn, once they are worth a request; the rest stays for
+// later, and nothing is taken twice.
+TEST(Damage, TakesWhatEndsAboveTheRowsDrawnOnceItIsWorthSending) {
+  const QRect top(0, 0, 10, 10), middle(0, 20, 10, 10), low(50, 25, 10, 30);
+  struct Case {
+    int bottom;
+    int64_t atLeast;
+    std::vector<QRect> taken;
+    std::vector<QRect> left;
+  };
+  const Case cases[] = {
+      {0, 0, {}, {top, middle, low}},     // nothing drawn yet
+      {10, 0, {top}, {middle, low}},      // the top row ends at row 9
+      {9, 0, {}, {top, middle, low}},     // its last row is not drawn
+      {30, 0, {top, middle}, {low}},      // two, in few rectangles
+      {30, 201, {}, {top, middle, low}},  // too few pixels to send yet
+      {30, 200, {top, middle}, {low}},    // just enough
+      {1000, 0, {top, middle, low}, {}},  // all drawn
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("bottom " + std::to_string(c.bottom) + ", at least " + std::to_string(c.atLeast));
+    Damage damage, expected, rest;
+    for (const QRect& r : {low, top, middle}) damage.Add(r);
+    for (const QRect& r : c.taken) expected.Add(r);
+    for (const QRect& r : c.left) rest.Add(r);
+    EXPECT_EQ(damage.TakeAbove(c.bottom, c.atLeast),
+              c.taken.empty() ? std::vector<QRect>{} : expected.Rects());
+    EXPECT_EQ(damage.Rects(), rest.Rects());
+  }
+}
+
 }  // namespace
 }  // namespace varnelle
