@@ -157,6 +157,10 @@ bool BoardView::OnX() {
 }
 
 void BoardView::RowsDrawn(int bottom) {
+  // Looked at again when the drawing has gone a sixteenth of the picture
+  // further down since the last look, or has started from the top again.
+  if (bottom >= rowsLooked_ && bottom < rowsLooked_ + picture_.height() / 16) return;
+  rowsLooked_ = bottom;
   if (damage_.IsEmpty() || !OnX()) return;
   const int64_t part = int64_t{picture_.width()} * picture_.height() / 16;
   std::vector<QRect> rects = damage_.TakeAbove(bottom, part);

@@ -172,9 +172,10 @@ class BoardView : public QWidget {
   // buffer of the board's surface (after a full paint), for when it leaves.
   std::unique_ptr<uint32_t[]> pixels_;
   uint32_t* data_ = nullptr;
-  Damage damage_;  // what changed since the last update
-  QRegion sent_;   // shown by Ready and not drawn into since, until the update
-  QRect ready_;    // given to Ready and not sent yet
+  Damage damage_;       // what changed since the last update
+  QRegion sent_;        // shown by Ready and not drawn into since, until the update
+  QRect ready_;         // given to Ready and not sent yet
+  int rowsLooked_ = 0;  // the rows drawn when RowsDrawn last looked at the damage
   bool updateQueued_ = false;
   // Wraps data_ without owning it. The top byte is 0 (RGB32); a paint
   // into a buffer with alpha makes it opaque there.
