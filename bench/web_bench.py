@@ -4,7 +4,9 @@ core built natively and the desktop program on the same machine:
   - a click on a fresh 50 x 50 board at scale 3 with 1 mine (the whole board
     cascades) and with 2499 mines (the first click moves the mine it hits,
     opens the one free cell and flags the rest): the page's time from the
-    press to the release returned (the core) and to the canvas updated,
+    press to the release returned (the core) and to the canvas updated, and
+    beside them what the canvas alone takes to read the same rectangle in
+    the same bands from pixels already in its byte order (putImageData only),
     against bench/front_end_moves_bench (the same calls on the native core,
     same seed and clock, its cells drawn together as the desktop window and
     the page draw them; beside it, each cell drawn at once);
@@ -65,6 +67,7 @@ def page_moves(b, server, edition):
               " [1, arguments[0], 50, 50])", mines)
         t = b.run("""
             const v = Module.varnelle, runs = arguments[0], seed = arguments[1], out = [];
+            const rgba = new Uint8ClampedArray(v.bandPixels * 4).fill(255);
             const x = board.width / 2 + 0.5, y = board.height * 0.6 + 0.5;
             for (let i = -arguments[2]; i < runs; ++i) {
               v.call('vn_test_fix', null, ['number','number','number','number','number'],
@@ -76,14 +79,25 @@ def page_moves(b, server, edition):
               Module.ccall('vn_release', null, [], []);
               const t1 = performance.now();
               v.flush();
-              if (i >= 0) out.push([t1 - t0, performance.now() - t0]);
+              const t2 = performance.now();
+              // The same bands again, from pixels in the canvas's byte order.
+              const d = v.flushed(), w = d.x2 - d.x1, context = board.getContext('2d');
+              const rows = Math.max(1, Math.floor(v.bandPixels / w));
+              const t3 = performance.now();
+              for (let y = d.y1; y < d.y2; y += rows) {
+                const h = Math.min(rows, d.y2 - y);
+                context.putImageData(new ImageData(new Uint8ClampedArray(rgba.buffer, 0, w * h * 4),
+                                                   w, h), d.x1, y);
+              }
+              const t4 = performance.now();
+              if (i >= 0) out.push([t1 - t0, t2 - t0, t4 - t3]);
               if (v.call('vn_test_state', 'number', [], []) !== 2) return null;
             }
             return out;""", RUNS, list(SEED), WARM_UP)
         if t is None:
             raise SystemExit("the page's click did not win (%s)" % name)
-        times["%s/%d" % (name, edition)] = (statistics.median(c for c, _ in t),
-                                            statistics.median(s for _, s in t))
+        times["%s/%d" % (name, edition)] = tuple(statistics.median(c[k] for c in t)
+                                                  for k in range(3))
     return times
 
 
@@ -132,18 +146,19 @@ def main():
     # The native moves before and after the page's, so that both sides see
     # the same machine: the median of all repetitions.
     moves = {k: statistics.median(v + after[k]) for k, v in before.items()}
-    print("| move on 50 x 50 at scale 3 | edition | native core | page: core | ratio (target <= 2) "
-          "| page: core and canvas | ratio | native core, each cell at once | page: core and canvas / it |")
-    print("|---|---|---|---|---|---|---|---|---|")
+    print("| move on 50 x 50 at scale 3 | edition | native core | page: core | ratio "
+          "| page: core and canvas | ratio (target <= 2) | canvas alone (putImageData) | ratio "
+          "| native core, each cell at once | page: core and canvas / it |")
+    print("|---|---|---|---|---|---|---|---|---|---|---|")
     for name, title in [("BM_WholeBoardCascade", "whole-board cascade (1 mine)"),
                         ("BM_FirstClick2499", "first click on 2499 mines")]:
         for e in (0, 1):
-            core, shown = web["%s/%d" % (name, e)]
+            core, shown, put = web["%s/%d" % (name, e)]
             native_ms = moves["%s/edition:%d/together:1" % (name, e)]
             at_once = moves["%s/edition:%d/together:0" % (name, e)]
-            print("| %s | %s | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f | %.2f ms | %.2f |" %
-                  (title, "AB"[e], native_ms, core, core / native_ms, shown, shown / native_ms,
-                   at_once, shown / at_once))
+            print("| %s | %s | %.2f ms | %.2f ms | %.2f | %.2f ms | %.2f | %.2f ms | %.2f | %.2f ms | %.2f |"
+                  % (title, "AB"[e], native_ms, core, core / native_ms, shown, shown / native_ms,
+                     put, put / native_ms, at_once, shown / at_once))
     desktop = {}
     if os.environ.get("DISPLAY"):
         try:

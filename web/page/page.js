@@ -75,10 +75,12 @@
   // about a megabyte, and the canvas reads each band in place while it is
   // still in the processor's cache.
   var BAND_PIXELS = 1 << 18;
+  var flushed = null;  // the last rectangle flush put, for the benchmark
   function flush() {
     if (!dirty || !boardContext) return;
     var d = dirty, w = d.x2 - d.x1;
     dirty = null;
+    flushed = d;
     var rows = Math.max(1, Math.floor(BAND_PIXELS / w));
     for (var y = d.y1; y < d.y2; y += rows) {
       var h = Math.min(rows, d.y2 - y);
@@ -743,6 +745,7 @@
   // For the tests and the benchmark: the calls the page itself makes.
   Module.varnelle = {
     call: call, flush: flush, runItem: runItem, items: ITEM, save: saveSettings, storeKey: STORE_KEY,
+    bandPixels: BAND_PIXELS, flushed: function () { return flushed; },
     // The stored settings removed, and this page leaves without saving.
     forget: function () {
       skipSave = true;
