@@ -417,6 +417,31 @@ TEST_P(OnScreenEditionA, AutomaticRefreshRepaintsTheWholeWindowWhenAPartComesBac
   }
 }
 
+// Edition A draws a move's cells before its press returns (the face drawn
+// after them reads the picture): what changed in the rows drawn goes to the
+// server while the rows below are drawn, so part of the move is on screen
+// before the event loop has run, and the screen ends as the picture.
+TEST_P(OnScreenEditionA, AMovesRowsGoToTheServerAsTheyAreDrawn) {
+  BoardView* view = window->boardView();
+  Game& g = window->game();
+  testing::SetBoardFromPicture(g, testing::OneMineExpertBoard());
+  g.Difficulty = 4;
+  Settle();
+  const QImage before = Screen();
+  view->onPress(Button::Left, {}, QPointF(20, 46));
+  const QImage during = Screen();  // a round trip, no event handled
+  const QRect top(0, 0, Whole().width(), Whole().height() / 3);
+  const int unchanged = Differing(before, top);
+  ASSERT_GT(unchanged, 0) << "the move changes the top rows";
+  if (view->PaintsOnScreen()) {
+    EXPECT_LT(Differing(during, top), unchanged) << "none of them went before the event loop ran";
+  }
+  view->onRelease();
+  Settle();
+  ASSERT_EQ(g.GameState, GameState::Won);
+  EXPECT_EQ(Differing(Screen(), Whole()), 0);
+}
+
 INSTANTIATE_TEST_SUITE_P(Editions, OnScreen, ::testing::Values(Edition::A, Edition::B),
                          [](const auto& info) {
                            return std::string(info.param == Edition::A ? "A" : "B");
