@@ -169,7 +169,8 @@ void BoardView::RowsDrawn(int bottom) {
 
 void BoardView::UpdateDamage() {
   updateQueued_ = false;
-  // Drawing what waits may show part of the damage already (RowsDrawn).
+  // Drawing what waits may show part of the damage already (RowsDrawn);
+  // what is shown from here on must be drawn first.
   if (OnX()) FinishDrawing();
   std::vector<QRect> rects = damage_.Rects();
   damage_.Clear();
@@ -186,7 +187,6 @@ void BoardView::UpdateDamage() {
   }
   if (!isVisible() || rects.empty()) return;
   if (OnX()) {
-    FinishDrawing();
     PaintOnScreen(rects);
     return;
   }
