@@ -177,20 +177,21 @@ struct Run {
 std::vector<Run> ChangedRuns(const QImage& before, const QImage& after) {
   std::vector<Run> runs;
   const bool all = before.size() != after.size();
+  const int width = after.width();
   for (int y = 0; y < after.height(); ++y) {
     if (all) {
-      runs.push_back({y, 0, after.width()});
+      runs.push_back({y, 0, width});
       continue;
     }
     const auto* a = reinterpret_cast<const uint32_t*>(before.constScanLine(y));
     const auto* b = reinterpret_cast<const uint32_t*>(after.constScanLine(y));
-    for (int x = 0; x < after.width();) {
+    for (int x = 0; x < width;) {
       if (a[x] == b[x]) {
         ++x;
         continue;
       }
       const int lo = x;
-      while (x < after.width() && a[x] != b[x]) ++x;
+      while (x < width && a[x] != b[x]) ++x;
       runs.push_back({y, lo, x});
     }
   }
