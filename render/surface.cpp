@@ -113,6 +113,7 @@ void Surface::DrawWaiting() const {
   std::stable_sort(changes.begin(), changes.end(),
                    [](const Change& l, const Change& r) { return l.d.y < r.d.y; });
   const int64_t stride = width_;
+  constexpr int64_t kRowsAhead = 2;
   for (auto band = changes.begin(); band != changes.end();) {
     int top = band->d.y, bottom = band->d.y + band->d.h;
     auto end = band + 1;
@@ -127,6 +128,14 @@ void Surface::DrawWaiting() const {
         if (j < 0 || j >= c->d.h) continue;
         const int64_t lo = std::max(c->spans[j].lo - c->shift, 0);
         const int64_t hi = std::min(c->spans[j].hi - c->shift, c->d.w);
+        // The picture is mostly out of the cache: the same change's pixels
+        // a few rows below are asked for now, so that memory fetches them
+        // while these are drawn.
+        if (j + kRowsAhead < c->d.h && lo < hi) {
+          const uint32_t* later = data_ + (y + kRowsAhead) * stride + c->d.x;
+          __builtin_prefetch(later + lo, 1);
+          __builtin_prefetch(later + hi - 1, 1);
+        }
         XorThenOrRow(row + c->d.x, c->a + j * c->stride, c->b + j * c->stride, lo, hi);
       }
     }
