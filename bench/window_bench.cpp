@@ -232,17 +232,27 @@ struct Bandwidth {
   struct Cost {
     double write, copy;
   };
+  // Each pass asks memory for the lines of the run some runs ahead, so that
+  // many are on their way at once: the fastest this pattern goes.
+  static constexpr size_t kRunsAhead = 32;
+  size_t At(const Run& r) const { return static_cast<size_t>(r.y) * width + r.lo; }
   Cost Memory(const std::vector<Run>& runs) {
     const auto start = Clock::now();
-    for (const Run& r : runs) {
+    for (size_t k = 0; k < runs.size(); ++k) {
+      if (k + kRunsAhead < runs.size()) __builtin_prefetch(&picture[At(runs[k + kRunsAhead])], 1);
+      const Run& r = runs[k];
       uint32_t* row = picture.data() + static_cast<size_t>(r.y) * width;
       for (int x = r.lo; x < r.hi; ++x) row[x] = (row[x] ^ 0x00FF00FFu) | 0x00400000u;
     }
     benchmark::ClobberMemory();
     const auto written = Clock::now();
-    for (const Run& r : runs) {
-      const size_t at = static_cast<size_t>(r.y) * width + r.lo;
-      std::memcpy(shown.data() + at, picture.data() + at, static_cast<size_t>(r.hi - r.lo) * 4);
+    for (size_t k = 0; k < runs.size(); ++k) {
+      if (k + kRunsAhead < runs.size()) {
+        __builtin_prefetch(&picture[At(runs[k + kRunsAhead])], 0);
+        __builtin_prefetch(&shown[At(runs[k + kRunsAhead])], 1);
+      }
+      const Run& r = runs[k];
+      std::memcpy(&shown[At(r)], &picture[At(r)], static_cast<size_t>(r.hi - r.lo) * 4);
     }
     benchmark::ClobberMemory();
     return {Seconds(written - start), Seconds(Clock::now() - written)};
