@@ -223,17 +223,17 @@ struct Bandwidth {
     benchmark::ClobberMemory();
     return static_cast<double>(to.size()) / Seconds(Clock::now() - start);
   }
+  struct Cost {
+    double write, copy;
+  };
   // Seconds to write the runs' pixels once, each from what it was (as a
   // cell's change is), and then copy them once to the window system's copy,
   // right after Measure has filled the cache with other memory, as the
   // window system's copy of the picture before the move does: what memory
   // makes the move cost at least, since it moves whole 64-byte lines
-  // however few of their pixels change.
-  struct Cost {
-    double write, copy;
-  };
-  // Each pass asks memory for the lines of the run some runs ahead, so that
-  // many are on their way at once: the fastest this pattern goes.
+  // however few of their pixels change. Each pass asks memory for the lines
+  // of the run some runs ahead, so that many are on their way at once: the
+  // fastest this pattern goes.
   static constexpr size_t kRunsAhead = 32;
   size_t At(const Run& r) const { return static_cast<size_t>(r.y) * width + r.lo; }
   Cost Memory(const std::vector<Run>& runs) {
@@ -241,8 +241,8 @@ struct Bandwidth {
     for (size_t k = 0; k < runs.size(); ++k) {
       if (k + kRunsAhead < runs.size()) __builtin_prefetch(&picture[At(runs[k + kRunsAhead])], 1);
       const Run& r = runs[k];
-      uint32_t* row = picture.data() + static_cast<size_t>(r.y) * width;
-      for (int x = r.lo; x < r.hi; ++x) row[x] = (row[x] ^ 0x00FF00FFu) | 0x00400000u;
+      uint32_t* run = &picture[At(r)];
+      for (int x = 0; x < r.hi - r.lo; ++x) run[x] = (run[x] ^ 0x00FF00FFu) | 0x00400000u;
     }
     benchmark::ClobberMemory();
     const auto written = Clock::now();
