@@ -6,11 +6,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "rules/geometry.h"
 
 namespace varnelle {
+
+class Workers;
 
 enum class RasterOp { Copy, Or, Xor };
 
@@ -54,6 +57,11 @@ class Surface {
   // while the rest is drawn. It must not touch the surface.
   using RowsDrawn = std::function<void(int bottom)>;
   void OnRowsDrawn(RowsDrawn rowsDrawn) { rowsDrawn_ = std::move(rowsDrawn); }
+  // From now on, what waits is drawn on threads more than this one when it
+  // is big enough to gain from it: threads workers beside the caller's. The
+  // pixels are the same; rowsDrawn is still told on the caller's thread, in
+  // order. 0 draws on the caller's thread alone, as a new surface does.
+  void DrawInParallel(int threads);
   // Every pixel is about to be written before any is read (a full paint):
   // storage that allows moves may hand other room, holding anything; what
   // waits to be drawn is dropped. Elsewhere nothing happens.
@@ -143,6 +151,7 @@ class Surface {
   Where where_;
   Storage renew_;
   RowsDrawn rowsDrawn_;
+  std::shared_ptr<Workers> workers_;
   // Where the pixels live; a write may move them (AllowMoves), const
   // accessors that draw what waits included.
   mutable uint32_t* data_ = nullptr;
