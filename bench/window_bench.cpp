@@ -14,6 +14,12 @@
 //   does not hold, where whole 64-byte lines move however few of their
 //   pixels change (x_memory; memory_ms, the write's write_ms and the copy's
 //   copy_ms);
+//   under X with shared memory also the server's own part alone: what the
+//   X server takes to copy the changed pixels from shared memory into the
+//   window with no game beside it, the fastest of four ways of sending them
+//   (server_ms, and server_x_floor, its multiple of the floor), and the
+//   least any program's click can take there: that copy and a bare
+//   widget's click in the same run (least_x_floor; bare_ms, trip_ms);
 // - the small moves, a bare Qt widget's update of one cell-sized rectangle,
 //   clicked and flushed the same way (x_bare; bare_ms);
 // - new games and the auto-pilot, one full repaint.
@@ -24,6 +30,7 @@
 #include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTime>
@@ -38,17 +45,24 @@
 #include <vector>
 
 #include "desktop/local_clock.h"
+#include "input/hit_test.h"
 #include "render/frame.h"
 #include "rules/board.h"
 #include "rules/game.h"
 #include "rules/geometry.h"
 #include "rules/lifecycle.h"
+#include "shell/damage.h"
 #include "shell/game_window.h"
 
 #if __has_include(<xcb/xcb.h>) && __has_include(<QtGui/qguiapplication_platform.h>)
 #include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 #define VARNELLE_HAVE_XCB 1
+#if __has_include(<xcb/shm.h>)
+#include <sys/shm.h>
+#include <xcb/shm.h>
+#define VARNELLE_HAVE_XCB_SHM 1
+#endif
 #endif
 // Qt 6.4 hands out its Wayland connection only through the platform's
 // native interface.
@@ -259,6 +273,195 @@ struct Bandwidth {
   }
 };
 
+// The small moves' yardstick: a plain widget in a window of its own that
+// repaints one rectangle the size of a cell's box when it is pressed.
+class BareWidget : public QWidget {
+ public:
+  BareWidget() {
+    resize(300, 200);
+    // In a corner of the screen, away from the game's window: covering
+    // part of the board would spare the server part of its copy.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    move(screen.right() - 300, screen.bottom() - 200);
+    show();
+    (void)QTest::qWaitForWindowExposed(this);
+    Flush();
+  }
+  void Click() {
+    const QPointF at(30, 15);
+    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+      QMouseEvent event(type, at, mapToGlobal(at), Qt::LeftButton,
+                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
+                        Qt::NoModifier);
+      QApplication::sendEvent(this, &event);
+      Flush();
+    }
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent*) override { update(QRect(0, 0, 20 * kScale, 10 * kScale)); }
+  void paintEvent(QPaintEvent* event) override {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), dark_ ? Qt::black : Qt::white);
+    dark_ = !dark_;
+  }
+
+ private:
+  bool dark_ = false;
+};
+
+#ifdef VARNELLE_HAVE_XCB_SHM
+// The X server's part of a move alone: the move made again from the same
+// state (the preparation has just repainted the window), its changed pixels
+// written into shared memory by a plain loop, then copied by the server into
+// the board's window, timed until the server has done it (a round trip).
+// What the caches hold is what the real move finds: the changed lines were
+// just written, and the window's pixels just repainted. Four ways, from
+// exact to coarse, so that neither a request's cost nor the pixels around
+// the changed ones make it look dearer than it must be; each iteration
+// takes the next, and server_ms is the fastest:
+// - exactly the changed pixels, in one request (a put of the whole picture
+//   through a clip of the changed runs; exact_ms);
+// - each cell's changed pixels' rectangle, joined as the program joins its
+//   damage, a request each, as the program sends them (joined_ms);
+// - one rectangle for each board row's changes (rows_ms);
+// - one rectangle around all of them (box_ms).
+class ServerCopy {
+ public:
+  enum Way { kExact, kJoined, kRows, kBox, kWays };
+  // Nothing when the window is not on an X server that shares memory.
+  static std::unique_ptr<ServerCopy> For(GameWindow& w) {
+    BoardView* view = w.boardView();
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c || !view->PaintsOnScreen()) return nullptr;
+    const QImage& picture = view->Picture();
+    const size_t bytes = static_cast<size_t>(picture.sizeInBytes());
+    const int id = shmget(IPC_PRIVATE, bytes, IPC_CREAT | 0600);
+    if (id < 0) return nullptr;
+    void* memory = shmat(id, nullptr, 0);
+    const xcb_shm_seg_t segment = xcb_generate_id(c);
+    xcb_generic_error_t* error =
+        memory == reinterpret_cast<void*>(-1)
+            ? nullptr
+            : xcb_request_check(c, xcb_shm_attach_checked(c, segment, id, /*read_only=*/1));
+    shmctl(id, IPC_RMID, nullptr);
+    if (memory == reinterpret_cast<void*>(-1) || error) {
+      std::free(error);
+      if (memory != reinterpret_cast<void*>(-1)) shmdt(memory);
+      return nullptr;
+    }
+    const auto window = static_cast<xcb_window_t>(view->winId());
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    const uint8_t depth = geometry ? geometry->depth : 24;
+    std::free(geometry);
+    const xcb_gcontext_t gc = xcb_generate_id(c), plainGc = xcb_generate_id(c);
+    const uint32_t noExposures = 0;
+    xcb_create_gc(c, gc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    xcb_create_gc(c, plainGc, window, XCB_GC_GRAPHICS_EXPOSURES, &noExposures);
+    return std::unique_ptr<ServerCopy>(new ServerCopy(
+        c, window, gc, plainGc, segment, static_cast<uint32_t*>(memory), picture, depth));
+  }
+  ~ServerCopy() {
+    xcb_free_gc(c_, gc_);
+    xcb_free_gc(c_, plainGc_);
+    xcb_shm_detach(c_, segment_);
+    Sync();
+    shmdt(memory_);
+  }
+  ServerCopy(const ServerCopy&) = delete;
+  ServerCopy& operator=(const ServerCopy&) = delete;
+
+  // Writes the runs' pixels of the picture after the move, then gives the
+  // seconds the server takes to show them the given way.
+  double Time(Way way, const QImage& after, const std::vector<Run>& runs) {
+    for (const Run& r : runs) {
+      std::memcpy(memory_ + static_cast<size_t>(r.y) * width_ + r.lo,
+                  after.constScanLine(r.y) + static_cast<size_t>(r.lo) * 4,
+                  static_cast<size_t>(r.hi - r.lo) * 4);
+    }
+    const xcb_gcontext_t gc = way == kExact ? gc_ : plainGc_;
+    const auto start = Clock::now();
+    for (const QRect& r : rects_[way]) {
+      if (!r.isEmpty()) Put(gc, r);
+    }
+    Sync();
+    return Seconds(Clock::now() - start);
+  }
+
+  // Holds the picture before the move in the shared memory, clips to the
+  // runs the move changes and gathers the cells' rectangles.
+  void Load(const Game& g, const QImage& before, const std::vector<Run>& runs) {
+    std::memcpy(memory_, before.constBits(), static_cast<size_t>(before.sizeInBytes()));
+    std::vector<QRect> cells(static_cast<size_t>(g.board.CellCount));
+    for (const Run& r : runs) {
+      for (int x = r.lo; x < r.hi; ++x) {
+        const int16_t cell = HitTest(g, x + 0.5, r.y + 0.5, g.ViewScale);
+        if (cell >= 0) cells[static_cast<size_t>(cell)] |= QRect(x, r.y, 1, 1);
+      }
+    }
+    Damage damage;
+    rects_[kRows].assign(static_cast<size_t>(g.board.BoardHeight), QRect());
+    rects_[kBox] = {QRect()};
+    for (size_t i = 0; i < cells.size(); ++i) {
+      damage.Add(cells[i]);
+      rects_[kRows][i / static_cast<size_t>(g.board.BoardWidth)] |= cells[i];
+      rects_[kBox][0] |= cells[i];
+    }
+    rects_[kJoined] = damage.Rects();
+    rects_[kExact] = {QRect(0, 0, width_, height_)};
+    std::vector<xcb_rectangle_t> clip;
+    clip.reserve(runs.size());
+    for (const Run& r : runs) {
+      clip.push_back({static_cast<int16_t>(r.lo), static_cast<int16_t>(r.y),
+                      static_cast<uint16_t>(r.hi - r.lo), 1});
+    }
+    // The runs come row by row, left to right, one row high: banded.
+    xcb_set_clip_rectangles(c_, XCB_CLIP_ORDERING_YX_BANDED, gc_, 0, 0,
+                            static_cast<uint32_t>(clip.size()), clip.data());
+    Sync();
+  }
+
+ private:
+  ServerCopy(xcb_connection_t* c, xcb_window_t window, xcb_gcontext_t gc, xcb_gcontext_t plainGc,
+             xcb_shm_seg_t segment, uint32_t* memory, const QImage& picture, uint8_t depth)
+      : c_(c),
+        window_(window),
+        gc_(gc),
+        plainGc_(plainGc),
+        segment_(segment),
+        memory_(memory),
+        width_(static_cast<uint16_t>(picture.width())),
+        height_(static_cast<uint16_t>(picture.height())),
+        depth_(depth) {}
+  void Sync() { std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr)); }
+  void Put(xcb_gcontext_t gc, const QRect& r) {
+    const auto x = static_cast<int16_t>(r.x()), y = static_cast<int16_t>(r.y());
+    xcb_shm_put_image(c_, window_, gc, width_, height_, x, y, static_cast<uint16_t>(r.width()),
+                      static_cast<uint16_t>(r.height()), x, y, depth_, XCB_IMAGE_FORMAT_Z_PIXMAP,
+                      /*send_event=*/0, segment_, 0);
+  }
+
+  xcb_connection_t* c_;
+  xcb_window_t window_;
+  xcb_gcontext_t gc_;       // clipped to the changed runs
+  xcb_gcontext_t plainGc_;  // not clipped
+  xcb_shm_seg_t segment_;
+  uint32_t* memory_;
+  uint16_t width_, height_;
+  uint8_t depth_;
+  std::vector<QRect> rects_[kWays];
+};
+#else
+struct ServerCopy {
+  enum Way { kExact, kJoined, kRows, kBox, kWays };
+  static std::unique_ptr<ServerCopy> For(GameWindow&) { return nullptr; }
+  void Load(const Game&, const QImage&, const std::vector<Run>&) {}
+  double Time(Way, const QImage&, const std::vector<Run>&) { return 0; }
+};
+#endif
+
 double Mean(const std::vector<double>& v) {
   double total = 0;
   for (double t : v) total += t;
@@ -294,11 +497,17 @@ double Iterate(benchmark::State& state, const std::function<void()>& prepare,
 // the memcpy bandwidth measured right after the move, a write costing half
 // a copy. Beside it, the same pixels written and copied alone in memory
 // the cache does not hold (Bandwidth::Memory; x_memory, memory_ms).
+// won, when given, must hold right after each move.
 void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function<void()>& prepare,
-                         const std::function<void()>& timed, bool repaint) {
+                         const std::function<void()>& timed, bool repaint,
+                         const char* won = nullptr) {
   Bandwidth bandwidth(PictureWidth(w.game()), PictureHeight(w.game()));
+  std::unique_ptr<ServerCopy> server = repaint ? nullptr : ServerCopy::For(*w.w);
+  std::unique_ptr<BareWidget> bare = server ? std::make_unique<BareWidget>() : nullptr;
   QImage before;
-  std::vector<double> moves, floors, bandwidths, changed, writes, copies, memory;
+  std::vector<double> moves, floors, bandwidths, changed, writes, copies, memory, servers, trips,
+      bares;
+  std::vector<double> ways[ServerCopy::kWays];
   for (auto _ : state) {
     prepare();
     if (!repaint && before.isNull()) before = w.Picture().copy();
@@ -307,6 +516,7 @@ void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function
     const double t = Seconds(Clock::now() - start);
     state.SetIterationTime(t);
     moves.push_back(t);
+    if (won && w.game().GameState != GameState::Won) return state.SkipWithError(won);
     const std::vector<Run> runs = ChangedRuns(repaint ? QImage() : before, w.Picture());
     const int64_t bytes = Bytes(runs);
     bandwidths.push_back(bandwidth.Measure());
@@ -314,6 +524,20 @@ void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function
     writes.push_back(cost.write);
     copies.push_back(cost.copy);
     memory.push_back(cost.write + cost.copy);
+    if (server) {
+      const QImage after = w.Picture();
+      server->Load(w.game(), before, runs);
+      prepare();
+      const auto way = static_cast<ServerCopy::Way>(servers.size() % ServerCopy::kWays);
+      servers.push_back(server->Time(way, after, runs));
+      ways[way].push_back(servers.back());
+      auto start = Clock::now();
+      Flush();
+      trips.push_back(Seconds(Clock::now() - start));
+      start = Clock::now();
+      bare->Click();
+      bares.push_back(Seconds(Clock::now() - start));
+    }
     changed.push_back(static_cast<double>(bytes));
     // memcpy reads every byte and writes it: writing once costs half of it.
     floors.push_back(1.5 * static_cast<double>(bytes) / bandwidths.back());
@@ -325,6 +549,24 @@ void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function
   state.counters["memory_ms"] = Median(memory) * 1e3;
   state.counters["write_ms"] = Median(writes) * 1e3;
   state.counters["copy_ms"] = Median(copies) * 1e3;
+  if (!ways[ServerCopy::kWays - 1].empty()) {
+    const char* names[] = {"exact_ms", "joined_ms", "rows_ms", "box_ms"};
+    double server = 1e9;
+    for (int way = 0; way < ServerCopy::kWays; ++way) {
+      state.counters[names[way]] = Median(ways[way]) * 1e3;
+      server = std::min(server, Median(ways[way]));
+    }
+    state.counters["server_ms"] = server * 1e3;
+    state.counters["server_x_floor"] = server / Mean(floors);
+    // The press must reach the game before the server can copy a pixel,
+    // and the release comes after the server is done: a click costs at
+    // least the bare widget's click and the server's copy, less the one
+    // round trip both count.
+    const double least = Median(bares) + server - Median(trips);
+    state.counters["bare_ms"] = Median(bares) * 1e3;
+    state.counters["trip_ms"] = Median(trips) * 1e3;
+    state.counters["least_x_floor"] = least / Mean(floors);
+  }
   state.counters["changed_MB"] = Mean(changed) / 1e6;
   state.counters["memcpy_GBps"] = Median(bandwidths) / 1e9;
 }
@@ -353,17 +595,16 @@ void WholeBoardCascade(benchmark::State& state, Edition edition) {
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
   int16_t empty = 0;
   IterateAgainstFloor(
-      state, w, [&] { empty = DealOpenBoard(w); }, [&] { w.Click(empty); }, false);
-  if (w.game().GameState != GameState::Won) return state.SkipWithError("the cascade did not win");
+      state, w, [&] { empty = DealOpenBoard(w); }, [&] { w.Click(empty); }, false,
+      "the cascade did not win");
 }
 
 void FirstClickOnFullBoard(benchmark::State& state, Edition edition) {
   Window w(edition, kSide * kSide - 1);
   if (!w.Ready()) return state.SkipWithError("the window is not 50 x 50 at scale 3");
   IterateAgainstFloor(
-      state, w, [&] { w.Command(MenuItem::Menu_Game_New); }, [&] { w.Click(0); }, false);
-  if (w.game().GameState != GameState::Won)
-    return state.SkipWithError("the first click did not win");
+      state, w, [&] { w.Command(MenuItem::Menu_Game_New); }, [&] { w.Click(0); }, false,
+      "the first click did not win");
 }
 
 void FullRepaint(benchmark::State& state, Edition edition) {
@@ -372,39 +613,6 @@ void FullRepaint(benchmark::State& state, Edition edition) {
   IterateAgainstFloor(
       state, w, [] {}, [&] { w.FullRepaint(); }, true);
 }
-
-// The small moves' yardstick: a plain widget in a window of its own that
-// repaints one rectangle the size of a cell's box when it is pressed.
-class BareWidget : public QWidget {
- public:
-  BareWidget() {
-    resize(300, 200);
-    show();
-    (void)QTest::qWaitForWindowExposed(this);
-    Flush();
-  }
-  void Click() {
-    const QPointF at(30, 15);
-    for (auto type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-      QMouseEvent event(type, at, mapToGlobal(at), Qt::LeftButton,
-                        type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton,
-                        Qt::NoModifier);
-      QApplication::sendEvent(this, &event);
-      Flush();
-    }
-  }
-
- protected:
-  void mousePressEvent(QMouseEvent*) override { update(QRect(0, 0, 20 * kScale, 10 * kScale)); }
-  void paintEvent(QPaintEvent* event) override {
-    QPainter painter(this);
-    painter.fillRect(event->rect(), dark_ ? Qt::black : Qt::white);
-    dark_ = !dark_;
-  }
-
- private:
-  bool dark_ = false;
-};
 
 // A move that changes one cell, clicked on a board with 100 mines: a flag on
 // a closed cell, a question mark on a flagged one, or the first opening of
