@@ -97,6 +97,23 @@ bool Surface::operator==(const Surface& other) const {
          std::equal(data_, data_ + Count(), other.data_);
 }
 
+void Surface::Wait(const Change& change) {
+  ++generation_;
+  if (waiting_.empty()) {
+    coming_ = {};
+  } else if (rowsDrawn_ && coming_.topDown && change.d.y >= coming_.bottom &&
+             coming_.pixels >= static_cast<int64_t>(Count() / 16)) {
+    DrawWaiting();
+    coming_ = {};
+  } else {
+    coming_.topDown = coming_.topDown && change.d.y >= coming_.top;
+  }
+  coming_.top = change.d.y;
+  coming_.bottom = std::max(coming_.bottom, change.d.y + change.d.h);
+  coming_.pixels += int64_t{change.d.w} * change.d.h;
+  waiting_.push_back(change);
+}
+
 void Surface::DrawInParallel(int threads) {
   workers_ = threads > 0 ? std::make_shared<Workers>(threads) : nullptr;
 }

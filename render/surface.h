@@ -102,7 +102,11 @@ class Surface {
   // box's spans). No two changes that wait
   // together may touch the same pixel unless they are of the same
   // rectangle, whose changes keep their order. They are drawn together, in
-  // memory order, at the next access to the pixels or at Draw.
+  // memory order, at the next access to the pixels or at Draw; or sooner,
+  // while someone is told of rows drawn (OnRowsDrawn), once a sizeable part
+  // of the picture waits and the changes have come from the top down: what
+  // waits is drawn when a change starts below all of it, so that the rows
+  // above can be shown while the rest of the move is still being made.
   struct Change {
     PixelRect d;
     const uint32_t* a;
@@ -113,10 +117,7 @@ class Surface {
   };
   // The pixels count as changed from now on (Generation), though they are
   // written only when drawn.
-  void Wait(const Change& change) {
-    ++generation_;
-    waiting_.push_back(change);
-  }
+  void Wait(const Change& change);
   void Draw() const {
     if (!waiting_.empty()) DrawWaiting();
   }
@@ -159,6 +160,15 @@ class Surface {
   // Drawing that does not change what the surface holds, only when it
   // reaches the pixels: done from const accessors too.
   mutable std::vector<Change> waiting_;
+  // What waits, for drawing it sooner (Wait): whether the changes came
+  // from the top down, the last one's top, the lowest bottom and the
+  // pixels of their rectangles.
+  struct Coming {
+    bool topDown = true;
+    int top = 0;
+    int bottom = 0;
+    int64_t pixels = 0;
+  } coming_;
 };
 
 // Copies the source rectangle s of src onto the destination rectangle d of

@@ -45,7 +45,8 @@ struct Workers::Shared {
 };
 
 Workers::Workers(int threads) : shared_(std::make_unique<Shared>()) {
-  for (int i = 0; i < threads; ++i) shared_->threads.emplace_back([s = shared_.get()] { s->Work(); });
+  for (int i = 0; i < threads; ++i)
+    shared_->threads.emplace_back([s = shared_.get()] { s->Work(); });
 }
 
 Workers::~Workers() {

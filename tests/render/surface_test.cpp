@@ -440,6 +440,54 @@ TEST(SurfaceWaiting, DrawsAtTheNextAccessAsIfDrawnAtOnce) {
   EXPECT_EQ(bottomsTold({change(0, 5, 1, 3), change(1, 0, 4, 0)}), (std::vector<int>{4, 9}));
 }
 
+// While someone is told of rows drawn, a move whose changes come from the
+// top down is drawn as it is made, a sizeable part of the picture at a time,
+// so its rows can be shown before it ends; one whose changes come in any
+// other order waits for the access. The pixels are the same either way.
+TEST(SurfaceWaiting, DrawsAMoveComingFromTheTopDownWhileItIsMade) {
+  constexpr int kW = 100, kH = 200;
+  const Surface looks = Pattern(32, 10, 0x00C30000);
+  RowSpan spans[10];
+  for (int j = 0; j < 10; ++j) spans[j] = {j % 4, 16 - j % 3};
+  // 16 rows of five 16 x 10 boxes: a picture's sixteenth (1,250 pixels)
+  // waits after eight boxes.
+  std::vector<Surface::Change> topDown;
+  for (int row = 0; row < 16; ++row) {
+    for (int i = 0; i < 5; ++i) {
+      topDown.push_back({{i * 20, row * 12, 16, 10}, looks.Data(), looks.Data() + 16, 32, spans});
+    }
+  }
+  std::vector<Surface::Change> bottomUp(topDown.rbegin(), topDown.rend());
+  // Row 0 after row 1, then down again: the move does not come top down.
+  std::vector<Surface::Change> onceUp = topDown;
+  std::rotate(onceUp.begin(), onceUp.begin() + 5, onceUp.begin() + 10);
+  Surface expected = Pattern(kW, kH, 0x000F0F0F);
+  for (const auto& c : topDown) {
+    ASSERT_TRUE(XorThenOr(expected, c.d, looks, 0, 0, 16, 0, spans));
+  }
+  const struct {
+    const char* name;
+    const std::vector<Surface::Change>& changes;
+    bool drawnWhileMade;
+  } cases[] = {
+      {"top down", topDown, true}, {"bottom up", bottomUp, false}, {"once up", onceUp, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Surface s = Pattern(kW, kH, 0x000F0F0F);
+    bool waiting = true;
+    int toldWhileMade = 0;
+    s.OnRowsDrawn([&](int bottom) {
+      toldWhileMade += waiting;
+      EXPECT_EQ(std::memcmp(s.Memory(), expected.Memory(), size_t{4} * kW * bottom), 0)
+          << "told up to row " << bottom;
+    });
+    for (const auto& change : c.changes) s.Wait(change);
+    waiting = false;
+    EXPECT_EQ(toldWhileMade > 0, c.drawnWhileMade) << toldWhileMade;
+    EXPECT_TRUE(SamePixels(s, expected));
+  }
+}
+
 // A big draw given to workers: the same pixels as on one thread, and whoever
 // shows them is told on the drawing thread, in order, of rows that are
 // final. Rows below may already be drawn by then (another worker's bands).
