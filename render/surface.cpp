@@ -1,10 +1,7 @@
 #include "render/surface.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
-
-#include "render/workers.h"
 
 namespace varnelle {
 
@@ -97,122 +94,54 @@ bool Surface::operator==(const Surface& other) const {
          std::equal(data_, data_ + Count(), other.data_);
 }
 
-void Surface::Wait(const Change& change) {
-  ++generation_;
-  if (waiting_.empty()) {
-    coming_ = {};
-  } else if (rowsDrawn_ && coming_.topDown && change.d.y >= coming_.bottom &&
-             coming_.pixels >= static_cast<int64_t>(Count() / 16)) {
-    DrawWaiting();
-    coming_ = {};
-  } else {
-    coming_.topDown = coming_.topDown && change.d.y >= coming_.top;
-  }
-  coming_.top = change.d.y;
-  coming_.bottom = std::max(coming_.bottom, change.d.y + change.d.h);
-  coming_.pixels += int64_t{change.d.w} * change.d.h;
-  waiting_.push_back(change);
-}
-
-void Surface::DrawInParallel(int threads) {
-  workers_ = threads > 0 ? std::make_shared<Workers>(threads) : nullptr;
-}
-
-namespace {
-
-// Changes that share rows: the changes [begin, end) over the rows [top,
-// bottom). Different bands share no row.
-struct Band {
-  Surface::Change* begin;
-  Surface::Change* end;
-  int top;
-  int bottom;
-};
-
-// Below this many pixels in the changes' rectangles a draw stays on one
-// thread: waking the others would cost more than it saves.
-constexpr int64_t kParallelPixels = 1 << 16;
-
-// One band row by row from left to right, the way its pixels lie in memory.
-void DrawBand(uint32_t* data, int64_t stride, const Band& band) {
-  std::stable_sort(band.begin, band.end, [](const Surface::Change& l, const Surface::Change& r) {
-    return l.d.x < r.d.x;
-  });
-  constexpr int64_t kRowsAhead = 2;
-  for (int y = band.top; y < band.bottom; ++y) {
-    uint32_t* row = data + y * stride;
-    for (const Surface::Change* c = band.begin; c != band.end; ++c) {
-      const int64_t j = y - c->d.y;
-      if (j < 0 || j >= c->d.h) continue;
-      const int64_t lo = std::max(c->spans[j].lo - c->shift, 0);
-      const int64_t hi = std::min(c->spans[j].hi - c->shift, c->d.w);
-      // The picture is mostly out of the cache: the same change's pixels
-      // a few rows below are asked for now, so that memory fetches them
-      // while these are drawn.
-      if (j + kRowsAhead < c->d.h && lo < hi) {
-        const uint32_t* later = data + (y + kRowsAhead) * stride + c->d.x;
-        __builtin_prefetch(later + lo, 1);
-        __builtin_prefetch(later + hi - 1, 1);
-      }
-      XorThenOrRow(row + c->d.x, c->a + j * c->stride, c->b + j * c->stride, lo, hi);
-    }
-  }
-}
-
-}  // namespace
-
 // In memory order: the changes are taken in bands of rows they share (a
 // board row's cells), and each band row by row from left to right, so the
 // pixels are visited the way they lie in memory. Sorting is stable and the
-// changes of one rectangle are applied row by row in their order. Bands
-// share no pixel, so a big draw gives them to the workers, and whoever
-// shows the pixels is told of the rows above the first band not yet drawn.
+// changes of one rectangle are applied row by row in their order.
 void Surface::DrawWaiting() const {
   std::vector<Change> changes;
   changes.swap(waiting_);
   int x0 = width_, y0 = height_, x1 = 0, y1 = 0;
-  int64_t pixels = 0;
   for (const Change& c : changes) {
     x0 = std::min(x0, c.d.x);
     y0 = std::min(y0, c.d.y);
     x1 = std::max(x1, c.d.x + c.d.w);
     y1 = std::max(y1, c.d.y + c.d.h);
-    pixels += int64_t{c.d.w} * c.d.h;
   }
   // The generation moved on when the changes were made to wait.
   Guard({x0, y0, x1 - x0, y1 - y0});
   std::stable_sort(changes.begin(), changes.end(),
                    [](const Change& l, const Change& r) { return l.d.y < r.d.y; });
-  std::vector<Band> bands;
-  for (Change* c = changes.data(); c != changes.data() + changes.size();) {
-    Band band{c, c + 1, c->d.y, c->d.y + c->d.h};
-    for (; band.end != changes.data() + changes.size() && band.end->d.y < band.bottom; ++band.end) {
-      band.bottom = std::max(band.bottom, band.end->d.y + band.end->d.h);
-    }
-    bands.push_back(band);
-    c = band.end;
-  }
   const int64_t stride = width_;
-  if (!workers_ || pixels < kParallelPixels) {
-    for (const Band& band : bands) {
-      DrawBand(data_, stride, band);
-      // The bands that follow start at or below this one's bottom.
-      if (rowsDrawn_) rowsDrawn_(band.bottom);
+  constexpr int64_t kRowsAhead = 2;
+  for (auto band = changes.begin(); band != changes.end();) {
+    int top = band->d.y, bottom = band->d.y + band->d.h;
+    auto end = band + 1;
+    for (; end != changes.end() && end->d.y < bottom; ++end) {
+      bottom = std::max(bottom, end->d.y + end->d.h);
     }
-  } else {
-    std::vector<std::atomic<bool>> drawn(bands.size());
-    size_t told = 0;  // the bands above this one were told drawn
-    workers_->Run(
-        bands.size(),
-        [&, data = data_](size_t i) {
-          DrawBand(data, stride, bands[i]);
-          drawn[i].store(true, std::memory_order_release);
-        },
-        [&] {
-          const size_t from = told;
-          while (told < bands.size() && drawn[told].load(std::memory_order_acquire)) ++told;
-          if (told != from && rowsDrawn_) rowsDrawn_(bands[told - 1].bottom);
-        });
+    std::stable_sort(band, end, [](const Change& l, const Change& r) { return l.d.x < r.d.x; });
+    for (int y = top; y < bottom; ++y) {
+      uint32_t* row = data_ + y * stride;
+      for (auto c = band; c != end; ++c) {
+        const int64_t j = y - c->d.y;
+        if (j < 0 || j >= c->d.h) continue;
+        const int64_t lo = std::max(c->spans[j].lo - c->shift, 0);
+        const int64_t hi = std::min(c->spans[j].hi - c->shift, c->d.w);
+        // The picture is mostly out of the cache: the same change's pixels
+        // a few rows below are asked for now, so that memory fetches them
+        // while these are drawn.
+        if (j + kRowsAhead < c->d.h && lo < hi) {
+          const uint32_t* later = data_ + (y + kRowsAhead) * stride + c->d.x;
+          __builtin_prefetch(later + lo, 1);
+          __builtin_prefetch(later + hi - 1, 1);
+        }
+        XorThenOrRow(row + c->d.x, c->a + j * c->stride, c->b + j * c->stride, lo, hi);
+      }
+    }
+    band = end;
+    // The bands that follow start at or below this one's bottom.
+    if (rowsDrawn_) rowsDrawn_(bottom);
   }
   // The vector's room serves the next move.
   changes.clear();

@@ -6,14 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include "rules/geometry.h"
 
 namespace varnelle {
-
-class Workers;
 
 enum class RasterOp { Copy, Or, Xor };
 
@@ -57,11 +54,6 @@ class Surface {
   // while the rest is drawn. It must not touch the surface.
   using RowsDrawn = std::function<void(int bottom)>;
   void OnRowsDrawn(RowsDrawn rowsDrawn) { rowsDrawn_ = std::move(rowsDrawn); }
-  // From now on, what waits is drawn on threads more than this one when it
-  // is big enough to gain from it: threads workers beside the caller's. The
-  // pixels are the same; rowsDrawn is still told on the caller's thread, in
-  // order. 0 draws on the caller's thread alone, as a new surface does.
-  void DrawInParallel(int threads);
   // Every pixel is about to be written before any is read (a full paint):
   // storage that allows moves may hand other room, holding anything; what
   // waits to be drawn is dropped. Elsewhere nothing happens.
@@ -102,11 +94,7 @@ class Surface {
   // box's spans). No two changes that wait
   // together may touch the same pixel unless they are of the same
   // rectangle, whose changes keep their order. They are drawn together, in
-  // memory order, at the next access to the pixels or at Draw; or sooner,
-  // while someone is told of rows drawn (OnRowsDrawn), once a sizeable part
-  // of the picture waits and the changes have come from the top down: what
-  // waits is drawn when a change starts below all of it, so that the rows
-  // above can be shown while the rest of the move is still being made.
+  // memory order, at the next access to the pixels or at Draw.
   struct Change {
     PixelRect d;
     const uint32_t* a;
@@ -117,7 +105,10 @@ class Surface {
   };
   // The pixels count as changed from now on (Generation), though they are
   // written only when drawn.
-  void Wait(const Change& change);
+  void Wait(const Change& change) {
+    ++generation_;
+    waiting_.push_back(change);
+  }
   void Draw() const {
     if (!waiting_.empty()) DrawWaiting();
   }
@@ -152,7 +143,6 @@ class Surface {
   Where where_;
   Storage renew_;
   RowsDrawn rowsDrawn_;
-  std::shared_ptr<Workers> workers_;
   // Where the pixels live; a write may move them (AllowMoves), const
   // accessors that draw what waits included.
   mutable uint32_t* data_ = nullptr;
@@ -160,15 +150,6 @@ class Surface {
   // Drawing that does not change what the surface holds, only when it
   // reaches the pixels: done from const accessors too.
   mutable std::vector<Change> waiting_;
-  // What waits, for drawing it sooner (Wait): whether the changes came
-  // from the top down, the last one's top, the lowest bottom and the
-  // pixels of their rectangles.
-  struct Coming {
-    bool topDown = true;
-    int top = 0;
-    int bottom = 0;
-    int64_t pixels = 0;
-  } coming_;
 };
 
 // Copies the source rectangle s of src onto the destination rectangle d of

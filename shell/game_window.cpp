@@ -15,7 +15,6 @@
 #include <cstdlib>
 #include <functional>
 #include <random>
-#include <thread>
 
 #include "desktop/window_fit.h"
 #include "input/cell_look.h"
@@ -111,11 +110,6 @@ GameWindow::GameWindow(Edition edition, std::string commandLine, std::string pro
                                [this](int w, int h) { return view_->FreshStorage(w, h); });
   view_->finishDrawing = [this] { renderer_.surface.Draw(); };
   renderer_.surface.OnRowsDrawn([this](int bottom) { view_->RowsDrawn(bottom); });
-  // A big move's pixels lie all over a picture much larger than the cache:
-  // a few cores that wait on memory together draw it sooner. Only a few,
-  // so that the X server and the rest of the desktop keep theirs.
-  renderer_.surface.DrawInParallel(
-      std::clamp(static_cast<int>(std::thread::hardware_concurrency()) - 1, 0, 3));
   InstallGameHooks(*game_, renderer_);
 
   connect(&timer_, &QTimer::timeout, this, [this] {

@@ -16,7 +16,7 @@ cmake_minimum_required(VERSION 3.25)
 # Headers of the C++ standard library and the POSIX calls the settings use.
 set(standard_headers
   algorithm any array atomic bit bitset cassert cctype cerrno cfloat charconv chrono cinttypes
-  climits cmath compare concepts condition_variable cstddef cstdint cstdio cstdlib cstring ctime cwchar deque
+  climits cmath compare concepts cstddef cstdint cstdio cstdlib cstring ctime cwchar deque
   exception filesystem format functional initializer_list iomanip ios iosfwd iostream istream
   iterator limits list map memory mutex new numbers numeric optional ostream queue random
   ranges ratio set source_location span sstream stack stdexcept streambuf string string_view

@@ -3,18 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <ostream>
 #include <random>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "render/workers.h"
 #include "tests/support/case_names.h"
 
 namespace varnelle {
@@ -438,137 +435,6 @@ TEST(SurfaceWaiting, DrawsAtTheNextAccessAsIfDrawnAtOnce) {
   // Rows 0-3, 3-6 and 5-8 overlap: one band.
   EXPECT_EQ(bottomsTold(changes), std::vector<int>{9});
   EXPECT_EQ(bottomsTold({change(0, 5, 1, 3), change(1, 0, 4, 0)}), (std::vector<int>{4, 9}));
-}
-
-// While someone is told of rows drawn, a move whose changes come from the
-// top down is drawn as it is made, a sizeable part of the picture at a time,
-// so its rows can be shown before it ends; one whose changes come in any
-// other order waits for the access. The pixels are the same either way.
-TEST(SurfaceWaiting, DrawsAMoveComingFromTheTopDownWhileItIsMade) {
-  constexpr int kW = 100, kH = 200;
-  const Surface looks = Pattern(32, 10, 0x00C30000);
-  RowSpan spans[10];
-  for (int j = 0; j < 10; ++j) spans[j] = {j % 4, 16 - j % 3};
-  // 16 rows of five 16 x 10 boxes: a picture's sixteenth (1,250 pixels)
-  // waits after eight boxes.
-  std::vector<Surface::Change> topDown;
-  for (int row = 0; row < 16; ++row) {
-    for (int i = 0; i < 5; ++i) {
-      topDown.push_back({{i * 20, row * 12, 16, 10}, looks.Data(), looks.Data() + 16, 32, spans});
-    }
-  }
-  std::vector<Surface::Change> bottomUp(topDown.rbegin(), topDown.rend());
-  // Row 0 after row 1, then down again: the move does not come top down.
-  std::vector<Surface::Change> onceUp = topDown;
-  std::rotate(onceUp.begin(), onceUp.begin() + 5, onceUp.begin() + 10);
-  Surface expected = Pattern(kW, kH, 0x000F0F0F);
-  for (const auto& c : topDown) {
-    ASSERT_TRUE(XorThenOr(expected, c.d, looks, 0, 0, 16, 0, spans));
-  }
-  const struct {
-    const char* name;
-    const std::vector<Surface::Change>& changes;
-    bool drawnWhileMade;
-  } cases[] = {
-      {"top down", topDown, true}, {"bottom up", bottomUp, false}, {"once up", onceUp, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    Surface s = Pattern(kW, kH, 0x000F0F0F);
-    bool waiting = true;
-    int toldWhileMade = 0;
-    s.OnRowsDrawn([&](int bottom) {
-      toldWhileMade += waiting;
-      EXPECT_EQ(std::memcmp(s.Memory(), expected.Memory(), size_t{4} * kW * bottom), 0)
-          << "told up to row " << bottom;
-    });
-    for (const auto& change : c.changes) s.Wait(change);
-    waiting = false;
-    EXPECT_EQ(toldWhileMade > 0, c.drawnWhileMade) << toldWhileMade;
-    EXPECT_TRUE(SamePixels(s, expected));
-  }
-}
-
-// A big draw given to workers: the same pixels as on one thread, and whoever
-// shows them is told on the drawing thread, in order, of rows that are
-// final. Rows below may already be drawn by then (another worker's bands).
-TEST(SurfaceWaiting, WorkersDrawTheSamePixelsAndTellTheRowsInOrder) {
-  constexpr int kW = 260, kH = 500, kBox = 24, kRows = 12;
-  const Surface looks = Pattern(2 * kBox, kRows, 0x00C30000);
-  RowSpan spans[kRows];
-  for (int j = 0; j < kRows; ++j) spans[j] = {j % 5, kBox - j % 3};
-  std::vector<Surface::Change> changes;
-  std::mt19937 random(7);
-  // 320 boxes, enough to be shared out: 32 bands of rows, each of ten boxes
-  // side by side at uneven heights, in no order; every seventh box changed
-  // twice.
-  for (int band = 0; band < 32; ++band) {
-    for (int i = 0; i < 10; ++i) {
-      const PixelRect d{i * (kBox + 2), band * (kRows + 3) + static_cast<int>(random() % 3), kBox,
-                        kRows};
-      changes.push_back({d, looks.Data(), looks.Data() + kBox, 2 * kBox, spans});
-      if (i % 7 == 0)
-        changes.push_back({d, looks.Data() + kBox, looks.Data() + 3, 2 * kBox, spans});
-    }
-  }
-  std::shuffle(changes.begin(), changes.end(), random);
-  int last = 0;
-  for (const auto& c : changes) last = std::max(last, c.d.y + c.d.h);
-  Surface serial = Pattern(kW, kH, 0x000F0F0F);
-  for (const auto& c : changes) serial.Wait(c);
-  serial.Draw();
-
-  for (int threads : {1, 3}) {
-    SCOPED_TRACE(threads);
-    Surface parallel = Pattern(kW, kH, 0x000F0F0F);
-    parallel.DrawInParallel(threads);
-    std::vector<int> bottoms;
-    const std::thread::id drawing = std::this_thread::get_id();
-    parallel.OnRowsDrawn([&](int bottom) {
-      EXPECT_EQ(std::this_thread::get_id(), drawing);
-      bottoms.push_back(bottom);
-      EXPECT_EQ(std::memcmp(parallel.Memory(), serial.Memory(), size_t{4} * kW * bottom), 0)
-          << "told up to row " << bottom;
-    });
-    for (const auto& c : changes) parallel.Wait(c);
-    parallel.Draw();
-    EXPECT_TRUE(SamePixels(parallel, serial));
-    EXPECT_TRUE(std::is_sorted(bottoms.begin(), bottoms.end()) &&
-                std::adjacent_find(bottoms.begin(), bottoms.end()) == bottoms.end());
-    ASSERT_FALSE(bottoms.empty());
-    EXPECT_EQ(bottoms.back(), last);
-  }
-}
-
-// Each piece runs once, whatever the threads; between runs on the caller's
-// thread only, last when every piece is done. Runs follow each other at
-// once, as a game's moves can.
-TEST(Workers, RunEveryPieceOnceAndCallBetweenOnTheCallersThread) {
-  for (int threads : {0, 1, 3}) {
-    Workers workers(threads);
-    for (size_t count : {size_t{0}, size_t{1}, size_t{2}, size_t{500}}) {
-      for (int run = 0; run < 20; ++run) {
-        SCOPED_TRACE(::testing::Message() << threads << " threads, " << count << " pieces");
-        std::vector<std::atomic<int>> ran(count);
-        std::atomic<size_t> done{0};
-        const std::thread::id caller = std::this_thread::get_id();
-        bool elsewhere = false;
-        size_t doneAtLast = 0;
-        workers.Run(
-            count,
-            [&](size_t i) {
-              ran[i].fetch_add(1);
-              done.fetch_add(1);
-            },
-            [&] {
-              elsewhere |= std::this_thread::get_id() != caller;
-              doneAtLast = done.load();
-            });
-        EXPECT_FALSE(elsewhere);
-        EXPECT_EQ(doneAtLast, count);
-        for (size_t i = 0; i < count; ++i) ASSERT_EQ(ran[i].load(), 1) << "piece " << i;
-      }
-    }
-  }
 }
 
 }  // namespace
