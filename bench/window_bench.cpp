@@ -525,7 +525,8 @@ void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function
     copies.push_back(cost.copy);
     memory.push_back(cost.write + cost.copy);
     if (server) {
-      const QImage after = w.Picture();
+      // The picture lives in memory the next game draws into: a copy.
+      const QImage after = w.Picture().copy();
       server->Load(w.game(), before, runs);
       prepare();
       const auto way = static_cast<ServerCopy::Way>(servers.size() % ServerCopy::kWays);
