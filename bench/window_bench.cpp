@@ -505,8 +505,7 @@ void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function
   std::unique_ptr<ServerCopy> server = repaint ? nullptr : ServerCopy::For(*w.w);
   std::unique_ptr<BareWidget> bare = server ? std::make_unique<BareWidget>() : nullptr;
   QImage before;
-  std::vector<double> moves, floors, bandwidths, changed, writes, copies, memory, servers, trips,
-      bares;
+  std::vector<double> moves, floors, bandwidths, changed, writes, copies, memory, trips, bares;
   std::vector<double> ways[ServerCopy::kWays];
   for (auto _ : state) {
     prepare();
@@ -529,9 +528,8 @@ void IterateAgainstFloor(benchmark::State& state, Window& w, const std::function
       const QImage after = w.Picture().copy();
       server->Load(w.game(), before, runs);
       prepare();
-      const auto way = static_cast<ServerCopy::Way>(servers.size() % ServerCopy::kWays);
-      servers.push_back(server->Time(way, after, runs));
-      ways[way].push_back(servers.back());
+      const auto way = static_cast<ServerCopy::Way>(trips.size() % ServerCopy::kWays);
+      ways[way].push_back(server->Time(way, after, runs));
       auto start = Clock::now();
       Flush();
       trips.push_back(Seconds(Clock::now() - start));
