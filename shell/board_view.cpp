@@ -171,7 +171,8 @@ void BoardView::UpdateDamage() {
   updateQueued_ = false;
   // Drawing what waits may show part of the damage already (RowsDrawn);
   // what is shown from here on must be drawn first.
-  if (OnX()) FinishDrawing();
+  const bool onX = OnX();
+  if (onX) FinishDrawing();
   std::vector<QRect> rects = damage_.Rects();
   damage_.Clear();
   ready_ = QRect();
@@ -186,7 +187,7 @@ void BoardView::UpdateDamage() {
     sent_ = QRegion();
   }
   if (!isVisible() || rects.empty()) return;
-  if (OnX()) {
+  if (onX) {
     PaintOnScreen(rects);
     return;
   }
